@@ -30,7 +30,8 @@ std::optional<std::filesystem::path> xdgDocumentsFolder(const std::filesystem::p
         return std::filesystem::path(fromEnvironment);
 
     std::filesystem::path configHome = home / ".config";
-    if (const char* xdgConfig = std::getenv("XDG_CONFIG_HOME"); xdgConfig && *xdgConfig) configHome = xdgConfig;
+    if (const char* xdgConfig = std::getenv("XDG_CONFIG_HOME"); xdgConfig && *xdgConfig)
+        configHome = xdgConfig;
 
     std::ifstream dirs(configHome / "user-dirs.dirs");
     std::string line;
@@ -38,7 +39,8 @@ std::optional<std::filesystem::path> xdgDocumentsFolder(const std::filesystem::p
     while (std::getline(dirs, line)) {
         if (line.compare(0, key.size(), key) != 0) continue;
         std::string value = line.substr(key.size());
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
         constexpr std::string_view homeVariable = "$HOME";
         if (value.compare(0, homeVariable.size(), homeVariable) == 0)
             return home / std::filesystem::path(value.substr(homeVariable.size())).relative_path();
@@ -52,14 +54,15 @@ std::optional<std::filesystem::path> xdgDocumentsFolder(const std::filesystem::p
 std::optional<std::filesystem::path> documentsFolder() {
     const auto home = homeFolder();
     if (!home) return std::nullopt;
-    if (const auto documents = xdgDocumentsFolder(*home); documents && isDirectory(*documents)) return documents;
+    if (const auto documents = xdgDocumentsFolder(*home); documents && isDirectory(*documents))
+        return documents;
     if (isDirectory(*home)) return home;
     return std::nullopt;
 }
 
 void showErrorBox(std::string_view title, std::string_view text) {
-    std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(title.size()), title.data(), static_cast<int>(text.size()),
-                 text.data());
+    std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(title.size()), title.data(),
+                 static_cast<int>(text.size()), text.data());
     std::fflush(stderr);
 }
 
@@ -79,11 +82,14 @@ std::int64_t counterTicks() {
 std::uint32_t millisecondClock() { return static_cast<std::uint32_t>(counterTicks() / 1'000'000); }
 
 std::string userName() {
-    if (const passwd* entry = getpwuid(geteuid()); entry != nullptr && entry->pw_name != nullptr) return entry->pw_name;
+    if (const passwd* entry = getpwuid(geteuid()); entry != nullptr && entry->pw_name != nullptr)
+        return entry->pw_name;
     if (const char* user = std::getenv("USER"); user != nullptr) return user;
     return {};
 }
 
-bool restrictToOwner(const std::filesystem::path& file) { return chmod(file.c_str(), S_IRUSR | S_IWUSR) == 0; }
+bool restrictToOwner(const std::filesystem::path& file) {
+    return chmod(file.c_str(), S_IRUSR | S_IWUSR) == 0;
+}
 
 } // namespace vorlak::os

@@ -1,16 +1,16 @@
 #include "base/Os.h"
 
-#include <windows.h>
-
 #include <lmcons.h>
 #include <mmsystem.h>
 #include <shlobj.h>
+#include <windows.h>
 
 namespace vorlak::os {
 
 std::optional<std::filesystem::path> documentsFolder() {
     char path[MAX_PATH] = {};
-    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, path))) return std::nullopt;
+    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, path)))
+        return std::nullopt;
     std::error_code error;
     if (!std::filesystem::is_directory(path, error)) return std::nullopt;
     return std::filesystem::path(path);

@@ -1,9 +1,8 @@
 #include "base/Os.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 namespace vorlak {
@@ -25,7 +24,8 @@ protected:
     void TearDown() override { fs::remove_all(home); }
 
     void writeUserDirs(const std::string& documentsLine) {
-        std::ofstream(home / ".config" / "user-dirs.dirs") << "# written by a test\n" << documentsLine << "\n";
+        std::ofstream(home / ".config" / "user-dirs.dirs") << "# written by a test\n"
+                                                           << documentsLine << "\n";
     }
 
     fs::path home;

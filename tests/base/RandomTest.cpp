@@ -1,7 +1,6 @@
 #include "base/Random.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace vorlak {
