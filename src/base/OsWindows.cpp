@@ -1,9 +1,10 @@
 #include "base/Os.h"
 
+#include <windows.h>
+
 #include <lmcons.h>
 #include <mmsystem.h>
 #include <shlobj.h>
-#include <windows.h>
 
 namespace vorlak::os {
 
