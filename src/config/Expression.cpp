@@ -1,0 +1,248 @@
+#include "config/Expression.h"
+
+#include <charconv>
+#include <istream>
+#include <locale>
+#include <ostream>
+#include <sstream>
+
+namespace vorlak {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isNameCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+
+// The value of the longest leading part of a run of digits and points that reads as digits,
+// optionally a point and more digits: 1.2.3 is 1.2, .5 is 0.5, and ".." or "." is 0.
+double leadingNumber(std::string_view run) {
+    std::size_t end = 0;
+    while (end < run.size() && isDigit(run[end])) ++end;
+    if (end < run.size() && run[end] == '.') {
+        ++end;
+        while (end < run.size() && isDigit(run[end])) ++end;
+    }
+    const std::string_view number = run.substr(0, end);
+    if (number.empty() || number == ".") return 0.0;
+    double value = 0.0;
+    std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::fixed);
+    return value;
+}
+
+bool operatorOf(char c, ExpressionOperator& op) {
+    switch (c) {
+    case '+':
+        op = ExpressionOperator::Plus;
+        return true;
+    case '-':
+        op = ExpressionOperator::Minus;
+        return true;
+    case '*':
+        op = ExpressionOperator::Times;
+        return true;
+    case '/':
+        op = ExpressionOperator::Divide;
+        return true;
+    case '^':
+        op = ExpressionOperator::Power;
+        return true;
+    case '(':
+        op = ExpressionOperator::OpenParenthesis;
+        return true;
+    case ')':
+        op = ExpressionOperator::CloseParenthesis;
+        return true;
+    default:
+        return false;
+    }
+}
+
+char characterOf(ExpressionOperator op) {
+    switch (op) {
+    case ExpressionOperator::Plus:
+        return '+';
+    case ExpressionOperator::Minus:
+        return '-';
+    case ExpressionOperator::Times:
+        return '*';
+    case ExpressionOperator::Divide:
+        return '/';
+    case ExpressionOperator::Power:
+        return '^';
+    case ExpressionOperator::OpenParenthesis:
+        return '(';
+    case ExpressionOperator::CloseParenthesis:
+        return ')';
+    case ExpressionOperator::None:
+        break;
+    }
+    return '?';
+}
+
+bool isOpenParenthesis(const ExpressionToken& token) {
+    return token.getKind() == ExpressionTokenKind::Operator &&
+           token.getOperator() == ExpressionOperator::OpenParenthesis;
+}
+
+} // namespace
+
+ExpressionToken ExpressionToken::ofNumber(double value) {
+    ExpressionToken token;
+    token.setNumber(value);
+    return token;
+}
+
+ExpressionToken ExpressionToken::ofName(std::string name) {
+    ExpressionToken token;
+    token.setName(std::move(name));
+    return token;
+}
+
+ExpressionToken ExpressionToken::ofOperator(ExpressionOperator op) {
+    ExpressionToken token;
+    token.setOperator(op);
+    return token;
+}
+
+void ExpressionToken::setNumber(double value) {
+    kind = ExpressionTokenKind::Number;
+    number = value;
+}
+
+void ExpressionToken::setName(std::string text) {
+    kind = ExpressionTokenKind::Name;
+    name = std::move(text);
+}
+
+void ExpressionToken::setOperator(ExpressionOperator value) {
+    kind = ExpressionTokenKind::Operator;
+    op = value;
+}
+
+int ExpressionToken::getPrecedence() const {
+    switch (op) {
+    case ExpressionOperator::Plus:
+    case ExpressionOperator::Minus:
+        return 1;
+    case ExpressionOperator::Times:
+    case ExpressionOperator::Divide:
+        return 2;
+    case ExpressionOperator::Power:
+        return 3;
+    case ExpressionOperator::OpenParenthesis:
+        return 4;
+    case ExpressionOperator::CloseParenthesis:
+    case ExpressionOperator::None:
+        break;
+    }
+    return 0;
+}
+
+bool readExpressionToken(std::string_view& text, ExpressionToken& token) {
+    if (text.empty()) return false;
+    const char first = text.front();
+    if (isDigit(first) || first == '.') {
+        std::size_t end = 1;
+        while (end < text.size() && (isDigit(text[end]) || text[end] == '.')) ++end;
+        token.setNumber(leadingNumber(text.substr(0, end)));
+        text.remove_prefix(end);
+        return true;
+    }
+    ExpressionOperator op{};
+    if (operatorOf(first, op)) {
+        token.setOperator(op);
+        text.remove_prefix(1);
+        return true;
+    }
+    if (isNameCharacter(first)) {
+        std::size_t end = 1;
+        while (end < text.size() && isNameCharacter(text[end])) ++end;
+        token.setName(std::string(text.substr(0, end)));
+        text.remove_prefix(end);
+        return true;
+    }
+    text.remove_prefix(1);
+    return false;
+}
+
+ExpressionTokens parseExpression(std::string_view text) {
+    ExpressionTokens tokens;
+    while (!text.empty()) {
+        while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+        if (text.empty()) break;
+        ExpressionToken token;
+        if (readExpressionToken(text, token)) tokens.push_back(std::move(token));
+    }
+    return tokens;
+}
+
+ExpressionTokens infixToPostfix(const ExpressionTokens& infix) {
+    ExpressionTokens output;
+    ExpressionTokens operators;
+    for (const ExpressionToken& token : infix) {
+        if (token.getKind() != ExpressionTokenKind::Operator) {
+            output.push_back(token);
+        } else if (token.getOperator() == ExpressionOperator::OpenParenthesis) {
+            operators.push_back(token);
+        } else if (token.getOperator() == ExpressionOperator::CloseParenthesis) {
+            while (!operators.empty() && !isOpenParenthesis(operators.back())) {
+                output.push_back(operators.back());
+                operators.pop_back();
+            }
+            if (operators.empty()) {
+                // No "(" to match: the ")" goes on to the evaluation, which takes its operands
+                // and leaves nothing, so the expression comes out as not a number.
+                output.push_back(token);
+            } else {
+                operators.pop_back();
+            }
+        } else {
+            while (!operators.empty() && !isOpenParenthesis(operators.back()) &&
+                   operators.back().getPrecedence() >= token.getPrecedence()) {
+                output.push_back(operators.back());
+                operators.pop_back();
+            }
+            operators.push_back(token);
+        }
+    }
+    while (!operators.empty()) {
+        output.push_back(operators.back());
+        operators.pop_back();
+    }
+    return output;
+}
+
+std::ostream& operator<<(std::ostream& out, const ExpressionTokens& tokens) {
+    bool first = true;
+    for (const ExpressionToken& token : tokens) {
+        if (!first) out << ' ';
+        first = false;
+        switch (token.getKind()) {
+        case ExpressionTokenKind::Operator:
+            out << characterOf(token.getOperator());
+            break;
+        case ExpressionTokenKind::Number:
+            out << token.getNumber();
+            break;
+        case ExpressionTokenKind::Name:
+            out << token.getName();
+            break;
+        }
+    }
+    return out;
+}
+
+std::string formatExpression(const ExpressionTokens& tokens) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << tokens;
+    return out.str();
+}
+
+ExpressionTokens readExpressionLine(std::istream& in) {
+    std::string line;
+    std::getline(in, line);
+    return parseExpression(line);
+}
+
+} // namespace vorlak
