@@ -1,0 +1,34 @@
+#include "BuiltInFonts.h"
+
+#include "FontFiles.h"
+#include "FontRaster.h"
+
+#include <array>
+
+namespace vorlak::datagen {
+
+namespace {
+
+constexpr int kTitleFontHeight = 112;
+
+constexpr std::array kBuiltInFonts{
+    BuiltInFont{"timesbr", fontfiles::kSerifBold, FontSource::outline, kTitleFontHeight, 0},
+    BuiltInFont{"timesbi", fontfiles::kSerifBoldItalic, FontSource::outline, kTitleFontHeight, 0},
+    BuiltInFont{"helvbr", fontfiles::kSansBold, FontSource::outline, kTitleFontHeight, 0},
+    BuiltInFont{"helvbi", fontfiles::kSansBoldItalic, FontSource::outline, kTitleFontHeight, 0},
+    // 5 x 7 cells: ascent 6, descent 1, lines touching as the panel stacks them.
+    BuiltInFont{"fixedmr", fontfiles::kFixedSmall, FontSource::bitmap, 0, 7},
+    // 6 x 10 bold cells with one row of leading on top.
+    BuiltInFont{"fixedbr", fontfiles::kFixedBold, FontSource::bitmap, 1, 11},
+};
+
+} // namespace
+
+std::span<const BuiltInFont> builtInFonts() { return kBuiltInFonts; }
+
+std::optional<RasterFont> rasteriseBuiltInFont(const BuiltInFont& font) {
+    if (font.source == FontSource::outline) return rasteriseOutlineFont(font.file, font.size);
+    return rasteriseBitmapFont(font.file, font.size);
+}
+
+} // namespace vorlak::datagen

@@ -1,0 +1,31 @@
+#pragma once
+
+/// The game's six built-in fonts: which system font each is made from, and at what size.
+///
+/// The message panel draws "fixedmr" 7 pixels and "fixedbr" 11 pixels high, one line every 7 or
+/// 11 pixels, so their ascent plus descent is exactly that. The other four are drawn up to a tenth
+/// of the window's height (menu titles), so they are made large enough for a 1080-line window.
+
+#include "FontPicture.h"
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace vorlak::datagen {
+
+enum class FontSource { outline, bitmap };
+
+struct BuiltInFont {
+    std::string_view name; ///< picture name, without extension
+    const char* file;
+    FontSource source;
+    int size;             ///< outline: the font height in pixels; bitmap: rows of leading added above
+    int monospacedHeight; ///< the exact height a monospaced font must have, or 0
+};
+
+std::span<const BuiltInFont> builtInFonts();
+
+std::optional<RasterFont> rasteriseBuiltInFont(const BuiltInFont& font);
+
+} // namespace vorlak::datagen
