@@ -1,7 +1,10 @@
 #include "media/PngWriter.h"
 
+#include "media/PngImageReader.h"
+
 #include <cstring>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <zlib.h>
 
@@ -77,6 +80,24 @@ TEST(PngWriter, WritesEveryColourTypeTopRowFirst) {
         expected.push_back(0);
         expected.insert(expected.end(), pixels.begin(), pixels.begin() + rowBytes);
         EXPECT_EQ(inflateAll(chunks[1].data, expected.size()), expected);
+    }
+}
+
+TEST(PngWriter, ReadsBackAsWritten) {
+    for (const auto colour :
+         {PngColourType::grey, PngColourType::greyAlpha, PngColourType::rgb, PngColourType::rgba}) {
+        const int width = 5, height = 4, channels = pngChannelCount(colour);
+        std::vector<std::uint8_t> pixels(width * height * channels);
+        for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 29 + 3);
+        const auto file = encodePng({width, height, colour, pixels}, "test");
+        ASSERT_TRUE(file);
+        std::istringstream stream(std::string(file->begin(), file->end()));
+        PngImageReader reader(&stream);
+        ASSERT_TRUE(reader.isValid());
+        EXPECT_EQ(reader.getChannels(), channels);
+        std::vector<std::uint8_t> read(reader.imageBytes());
+        ASSERT_TRUE(reader.read(read));
+        EXPECT_EQ(read, pixels);
     }
 }
 
