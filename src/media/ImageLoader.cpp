@@ -1,5 +1,6 @@
 #include "media/ImageLoader.h"
 
+#include "config/DataFileLocator.h"
 #include "media/MediaPath.h"
 #include "media/PngImageReader.h"
 #include "media/SgiImageReader.h"
@@ -69,6 +70,12 @@ std::optional<RgbaImage> loadRgbaImage(std::string_view name, const ImageOpener&
         // Out of memory for the pixels counts as no image.
     }
     return std::nullopt;
+}
+
+std::optional<RgbaImage> loadRgbaImage(std::string_view name) {
+    return loadRgbaImage(name, [](const std::string& path) -> std::unique_ptr<std::istream> {
+        return DataFileLocator::instance().openInput(path, true);
+    });
 }
 
 } // namespace vorlak

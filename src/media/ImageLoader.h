@@ -29,4 +29,7 @@ using ImageOpener = std::function<std::unique_ptr<std::istream>(const std::strin
 /// The image of that name, or empty when no file is found or no reader accepts it.
 std::optional<RgbaImage> loadRgbaImage(std::string_view name, const ImageOpener& open);
 
+/// The same, opening files through the data-file locator.
+std::optional<RgbaImage> loadRgbaImage(std::string_view name);
+
 } // namespace vorlak

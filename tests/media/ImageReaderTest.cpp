@@ -1,3 +1,4 @@
+#include "config/VariableDatabase.h"
 #include "media/ImageLoader.h"
 #include "media/PngImageReader.h"
 #include "media/SgiImageReader.h"
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -182,6 +184,20 @@ TEST(LoadRgbaImage, TriesPngThenSgiUnderBothNames) {
     // The ".png" name is tried only when the plain name cannot be opened.
     EXPECT_FALSE(loadRgbaImage("flag", memoryOpener({{"flag", "not a picture"}, {"flag.png", png}})));
     EXPECT_FALSE(loadRgbaImage("flag", memoryOpener({})));
+}
+
+TEST(LoadRgbaImage, FindsImagesInTheDataDirectory) {
+    std::filesystem::create_directories("media-images");
+    std::filesystem::copy_file("media-data/rgba8.png", "media-images/flag.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    auto& variables = VariableDatabase::instance();
+    variables.set("directory", "media-images", AccessLevel::Program);
+    const auto image = loadRgbaImage("flag");
+    variables.unset("directory", AccessLevel::Program);
+    std::filesystem::remove_all("media-images");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, kWidth);
+    EXPECT_FALSE(loadRgbaImage("no-such-picture"));
 }
 
 TEST(LoadRgbaImage, WidensGreyAndGreyAlpha) {
