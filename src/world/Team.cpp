@@ -1,5 +1,7 @@
 #include "world/Team.h"
 
+#include "config/VariableDatabase.h"
+
 namespace vorlak {
 
 namespace {
@@ -65,6 +67,10 @@ std::string_view teamImagePrefixVariable(TeamId team) {
     default:
         return "rogueTeamPrefix";
     }
+}
+
+std::string teamImagePrefix(TeamId team) {
+    return VariableDatabase::instance().get(teamImagePrefixVariable(team));
 }
 
 } // namespace vorlak

@@ -51,6 +51,8 @@ void setTeamColors(TeamId team, const Vec3& tankColor, const Vec3& radarColor);
 
 /// The name of the setting that holds the team's texture-name prefix.
 std::string_view teamImagePrefixVariable(TeamId team);
+/// The current texture-name prefix of the team; empty when its setting is not set.
+std::string teamImagePrefix(TeamId team);
 
 /// One team's score state as the server reports it.
 struct TeamRecord {
