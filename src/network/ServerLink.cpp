@@ -1,0 +1,343 @@
+#include "network/ServerLink.h"
+
+#include "base/ByteOrder.h"
+#include "base/Timestamp.h"
+#include "network/NetworkReport.h"
+#include "network/SocketErrors.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace vorlak {
+
+namespace {
+
+constexpr std::uint16_t kUdpLinkRequest = 0x6F66;     // "of"
+constexpr std::uint16_t kUdpLinkEstablished = 0x6F67; // "og"
+
+// The codes that go by UDP once the channel is confirmed.
+constexpr std::array<std::uint16_t, 8> kUdpCodes{
+    0x6175, // "au"
+    0x676D, // "gm"
+    0x6F66, // "of"
+    0x6F67, // "og"
+    0x7075, // "pu"
+    0x7362, // "sb"
+    0x7365, // "se"
+    0x7669, // "vi"
+};
+
+bool travelsByUdp(std::uint16_t code) {
+    return std::find(kUdpCodes.begin(), kUdpCodes.end(), code) != kUdpCodes.end();
+}
+
+bool meansHungUp(int error) {
+    return error == static_cast<int>(SocketError::NetworkReset) ||
+           error == static_cast<int>(SocketError::ConnectionAborted) ||
+           error == static_cast<int>(SocketError::ConnectionReset) ||
+           error == static_cast<int>(SocketError::TimedOut);
+}
+
+TrafficCounters traffic;
+ServerLink* currentLink = nullptr;
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+/// The recording of received messages, one per process.
+struct Recording {
+    std::unique_ptr<std::FILE, FileCloser> file;
+    Timestamp start;
+
+    /// Time since the recording began in tenths of a millisecond, truncated toward zero.
+    std::int32_t elapsedUnits() const {
+        const double units = static_cast<double>(Timestamp::getCurrent() - start) * 10000.0;
+        if (!(units >= 0.0)) return 0;
+        if (units >= 2147483647.0) return 2147483647;
+        return static_cast<std::int32_t>(units);
+    }
+
+    void writeLittleEndian(std::int32_t value) {
+        const auto bits = static_cast<std::uint32_t>(value);
+        const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
+                                       static_cast<std::uint8_t>(bits >> 16),
+                                       static_cast<std::uint8_t>(bits >> 24)};
+        std::fwrite(bytes, 1, sizeof bytes, file.get());
+    }
+
+    void append(std::span<const std::uint8_t> frame) {
+        if (!file) return;
+        writeLittleEndian(1);
+        writeLittleEndian(elapsedUnits());
+        std::fwrite(frame.data(), 1, frame.size(), file.get());
+    }
+
+    void end() {
+        if (!file) return;
+        writeLittleEndian(0);
+        writeLittleEndian(elapsedUnits());
+        file.reset();
+    }
+};
+
+Recording recording;
+
+/// Milliseconds left until a deadline on the program clock; never negative.
+int millisecondsUntil(double deadlineSeconds) {
+    const double left =
+        (deadlineSeconds - static_cast<double>(Timestamp::getCurrent().getSeconds())) * 1000.0;
+    if (!(left > 0.0)) return 0;
+    if (left > 2.0e9) return 2000000000;
+    return static_cast<int>(std::ceil(left));
+}
+
+double secondsFromNow(int milliseconds) {
+    return static_cast<double>(Timestamp::getCurrent().getSeconds()) + milliseconds / 1000.0;
+}
+
+std::uint16_t bigEndian16(const std::uint8_t* at) {
+    std::uint16_t value = 0;
+    unpackUInt16(at, value);
+    return value;
+}
+
+} // namespace
+
+std::string_view serverVersionString() {
+    static const std::string version = std::string("VLKS") + "1910";
+    return version;
+}
+
+const TrafficCounters& trafficCounters() { return traffic; }
+
+ServerLink* currentServerLink() { return currentLink; }
+void setCurrentServerLink(ServerLink* link) { currentLink = link; }
+
+ServerLink::ServerLink(NetAddress server, std::uint16_t port) : server_{server, port} {
+    const NetSocket socket = openTcpSocket();
+    if (socket == kNoSocket) return;
+
+    const double connectDeadline = secondsFromNow(kConnectWaitMs);
+    if (!connectWithin(socket, server_, kConnectWaitMs)) {
+        // A refused connect is reported only when the whole wait has passed, as the player has
+        // always seen it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(millisecondsUntil(connectDeadline)));
+        closeNetSocket(socket);
+        return;
+    }
+    if (!receiveGreeting(socket)) {
+        closeNetSocket(socket);
+        return;
+    }
+
+    tcpSocket_ = socket;
+    if (const auto tcp = tcpProtocolNumber()) setNoDelay(tcpSocket_, 0);
+    state_ = ServerLinkState::Okay;
+    traffic = TrafficCounters{};
+
+    if (const char* path = std::getenv("VORLAKSAVE"); path != nullptr && !recording.file) {
+        recording.file.reset(std::fopen(path, "wb"));
+        if (recording.file) {
+            recording.start = Timestamp::getCurrent();
+            ownsRecording_ = true;
+        }
+    }
+}
+
+// Gathers bytes that may come in pieces, until they are all there or the deadline passes.
+bool ServerLink::receiveWithin(NetSocket socket, std::span<std::uint8_t> bytes, double deadline) {
+    std::size_t received = 0;
+    while (received < bytes.size()) {
+        if (waitReadable(socket, millisecondsUntil(deadline)) != 1) return false;
+        const long got = receiveSome(socket, bytes.subspan(received));
+        if (got <= 0) return false;
+        received += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+bool ServerLink::receiveGreeting(NetSocket socket) {
+    const double deadline = secondsFromNow(kGreetingWaitMs);
+    std::array<std::uint8_t, 8> version{};
+    if (!receiveWithin(socket, version, deadline)) return false;
+
+    std::memcpy(version_.data(), version.data(), version.size());
+    versionReceived_ = true;
+    std::string shown(getVersion());
+    shown.insert(0, 8 - shown.size(), ' ');
+    reportNetworkError("Server version: '" + shown + "'");
+    if (std::memcmp(version.data(), serverVersionString().data(), version.size()) != 0) {
+        state_ = ServerLinkState::BadVersion;
+        return false;
+    }
+
+    std::array<std::uint8_t, 1> id{};
+    if (!receiveWithin(socket, id, deadline)) return false;
+    if (id[0] == 0xFF) {
+        state_ = ServerLinkState::Rejected;
+        return false;
+    }
+    id_ = id[0];
+    return true;
+}
+
+ServerLink::~ServerLink() {
+    if (currentLink == this) currentLink = nullptr;
+    closeSockets();
+    if (ownsRecording_) recording.end();
+    ownsRecording_ = false;
+}
+
+void ServerLink::closeSockets() {
+    if (tcpSocket_ != kNoSocket) {
+        shutdownSocket(tcpSocket_);
+        closeNetSocket(tcpSocket_);
+        tcpSocket_ = kNoSocket;
+    }
+    if (udpSocket_ != kNoSocket) {
+        closeNetSocket(udpSocket_);
+        udpSocket_ = kNoSocket;
+    }
+    udpConfirmed_ = false;
+}
+
+std::string_view ServerLink::getVersion() const {
+    const auto* begin = version_.data();
+    return std::string_view(begin, std::find(begin, begin + 8, '\0') - begin);
+}
+
+bool ServerLink::send(std::uint16_t code, std::span<const std::uint8_t> payload) {
+    if (state_ != ServerLinkState::Okay || payload.size() > kMaxSendPayload) return false;
+
+    std::array<std::uint8_t, 4 + kMaxSendPayload> frame;
+    packUInt16(frame.data(), static_cast<std::uint16_t>(payload.size()));
+    packUInt16(frame.data() + 2, code);
+    if (!payload.empty()) std::memcpy(frame.data() + 4, payload.data(), payload.size());
+    const auto bytes = std::span<const std::uint8_t>(frame.data(), 4 + payload.size());
+
+    const bool byUdp =
+        udpSocket_ != kNoSocket && (code == kUdpLinkRequest || (udpConfirmed_ && travelsByUdp(code)));
+    if (byUdp) return sendDatagram(udpSocket_, bytes, server_) == static_cast<long>(bytes.size());
+
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        const long count = sendSome(tcpSocket_, bytes.subspan(sent));
+        if (count <= 0) {
+            if (meansHungUp(lastSocketError())) state_ = ServerLinkState::Hungup;
+            break;
+        }
+        sent += static_cast<std::size_t>(count);
+    }
+    traffic.bytesSent += static_cast<std::uint32_t>(sent);
+    traffic.packetsSent += 1;
+    return sent == bytes.size();
+}
+
+int ServerLink::readDatagram(std::uint16_t& code, std::uint16_t& length,
+                             std::span<std::uint8_t, kMaxPayload> buffer) {
+    std::array<std::uint8_t, kMaxPayload> datagram;
+    SocketAddress from;
+    const long received = receiveDatagram(udpSocket_, datagram, &from);
+    // Only the server's host may speak on this channel, and a datagram must carry all it announces.
+    if (received < 4 || from.address != server_.address) return ReadNothing;
+    udpAddress_ = from;
+    const std::uint16_t announced = bigEndian16(datagram.data());
+    if (announced > static_cast<std::size_t>(received) - 4) return ReadNothing;
+    length = announced;
+    code = bigEndian16(datagram.data() + 2);
+    std::memcpy(buffer.data(), datagram.data() + 4, announced);
+    return ReadMessage;
+}
+
+int ServerLink::read(std::uint16_t& code, std::uint16_t& length, std::span<std::uint8_t, kMaxPayload> buffer,
+                     int timeoutMs) {
+    code = 0;
+    length = 0;
+    if (state_ != ServerLinkState::Okay) return ReadFailed;
+
+    if (udpSocket_ != kNoSocket) {
+        if (readDatagram(code, length, buffer) == ReadMessage) return ReadMessage;
+        timeoutMs = 0;
+    }
+
+    const bool unlimited = timeoutMs < 0;
+    const double deadline = unlimited ? 0.0 : secondsFromNow(timeoutMs);
+    for (;;) {
+        const std::size_t announced = pendingCount_ >= 4 ? bigEndian16(pending_.data()) : 0;
+        if (pendingCount_ >= 4 && announced > kMaxPayload) {
+            pendingCount_ = 0;
+            return ReadFailed;
+        }
+        const std::size_t wanted = pendingCount_ < 4 ? 4 : 4 + announced;
+        if (pendingCount_ == wanted) {
+            length = static_cast<std::uint16_t>(announced);
+            code = bigEndian16(pending_.data() + 2);
+            if (announced != 0) std::memcpy(buffer.data(), pending_.data() + 4, announced);
+            recording.append(std::span<const std::uint8_t>(pending_.data(), wanted));
+            pendingCount_ = 0;
+            return ReadMessage;
+        }
+
+        const int ready = waitReadable(tcpSocket_, unlimited ? -1 : millisecondsUntil(deadline));
+        if (ready == 0) return ReadNothing;
+        if (ready < 0) return ReadFailed;
+        const long got =
+            receiveSome(tcpSocket_, std::span(pending_).subspan(pendingCount_, wanted - pendingCount_));
+        if (got <= 0) return ReadFailed;
+
+        const bool inHeader = pendingCount_ < 4;
+        pendingCount_ += static_cast<std::size_t>(got);
+        traffic.bytesReceived += static_cast<std::uint32_t>(got);
+        if (inHeader && pendingCount_ < 4) reportNetworkError("ServerLink::read() loop");
+        if (inHeader && pendingCount_ >= 4) traffic.packetsReceived += 1;
+    }
+}
+
+void ServerLink::requestUdpLink() {
+    if (!versionReceived_ || tcpSocket_ == kNoSocket || udpSocket_ != kNoSocket) return;
+    const NetSocket socket = openUdpSocket();
+    if (socket == kNoSocket) return;
+
+    // A channel that cannot be set up fully is closed again; the game goes on over TCP alone.
+    const auto local = localAddressOf(tcpSocket_);
+    if (!local) {
+        reportNetworkError("Error: getsockname() failed, cannot get TCP port?");
+        closeNetSocket(socket);
+        return;
+    }
+    if (bindSocket(socket, *local) != 0) {
+        reportSocketError("Error: Unable to bind the local UDP downlink port");
+        closeNetSocket(socket);
+        return;
+    }
+    udpAddress_ = *local;
+    reportNetworkError("Network: Created local UDP downlink port {1}", {std::to_string(local->port)});
+    if (setNonBlocking(socket) < 0) {
+        reportNetworkError("Error: Unable to set NonBlocking for UDP receive socket");
+        closeNetSocket(socket);
+        return;
+    }
+    udpSocket_ = socket;
+    const std::uint8_t id[1] = {id_};
+    send(kUdpLinkRequest, id);
+}
+
+void ServerLink::onUdpFromServer() {
+    udpConfirmed_ = true;
+    reportNetworkError("Got server's UDP packet back, server using UDP");
+    send(kUdpLinkEstablished);
+}
+
+void ServerLink::onServerGotUdp() {
+    udpConfirmed_ = true;
+    reportNetworkError("Server got our UDP, using UDP to server");
+}
+
+} // namespace vorlak
