@@ -86,7 +86,7 @@ Signal phantom() {
     Signal out = render(1.0, [&](double t) {
         const double wave = 1.0 + 0.015 * vibrato.sine(5.5);
         const double pitch = glide(t, 660.0, 392.0, 0.35) * wave;
-        const double voice = left.sine(pitch) + right.sine(pitch * 1.013) + 0.3 * air.triangle(pitch * 2.0);
+        const double voice = left.sine(pitch) + right.sine(pitch * 1.013) + 0.3 * air.sine(pitch * 2.0);
         const double shape = Envelope({{0.0, 0.0}, {0.3, 1.0}, {0.6, 0.8}, {1.0, 0.0}})(t);
         return voice * shape * 0.5;
     });

@@ -40,9 +40,10 @@ Signal brass(double hz, double seconds, double release) {
     Oscillator b(0.37);
     Oscillator vibrato;
     Filter tone;
+    const double fall = std::max(0.09, seconds - release); // short notes release from their peak
     return render(seconds, [&](double t) {
         const double shape =
-            Envelope({{0.0, 0.0}, {0.025, 1.0}, {0.08, 0.85}, {seconds - release, 0.8}, {seconds, 0.0}})(t);
+            Envelope({{0.0, 0.0}, {0.025, 1.0}, {0.08, 0.85}, {fall, 0.8}, {seconds, 0.0}})(t);
         const double wobble = 1.0 + (t > 0.25 ? 0.006 * vibrato.sine(5.5) : 0.0);
         const double saw = a.saw(hz * wobble) + b.saw(hz * 1.004 * wobble);
         return tone.low(saw, 600.0 + 3200.0 * shape, 0.9) * shape * 0.5;
@@ -115,10 +116,10 @@ Signal flagAlert() {
     Oscillator second(0.25);
     Filter tone;
     return render(1.0, [&](double t) {
-        const double cycle = std::fmod(t, 0.25) / 0.25;
-        const double pitch = cycle < 0.5 ? 988.0 : 740.0;
-        const double glideIn = pitch * (1.0 + 0.04 * std::exp(-std::fmod(t, 0.125) / 0.01));
-        const double v = siren.square(glideIn, 0.4) + 0.5 * second.square(glideIn * 1.007, 0.4);
+        // High and low four times a second, the changes quick but smooth.
+        const double swing = std::tanh(5.0 * std::sin(2.0 * kPi * 4.0 * t));
+        const double pitch = 860.0 + 125.0 * swing;
+        const double v = siren.square(pitch, 0.4) + 0.5 * second.square(pitch * 1.007, 0.4);
         const double shape = Envelope({{0.0, 0.0}, {0.01, 1.0}, {0.9, 1.0}, {1.0, 0.0}})(t);
         return tone.low(v, 2400.0, 0.8) * shape * 0.5;
     });

@@ -53,7 +53,8 @@ Signal explosion() {
         if (t > 0.08 && noise.uniform() < chance) debris = noise.white();
         debris *= 0.96;
         const double pieces = debrisFilter.band(debris, 1500.0, 4.0) * std::exp(-t / 0.7);
-        return blast + 0.8 * deep + 0.6 * snap + 1.1 * thump + 1.0 * pieces;
+        // Saturation thickens the roar and tames the first peaks, so the blast can sound loud.
+        return saturate(0.8 * (blast + 0.8 * deep + 0.6 * snap + 1.1 * thump) + pieces, 2.0);
     });
     addRoom(out, 1.3, 1.2, 0.25, 0.4);
     return out;
@@ -152,7 +153,7 @@ Signal missile() {
         const double flutter = 0.6 + 0.4 * std::abs(flutterFilter.low(noise.white(), 30.0, 0.7)) * 8.0;
         const double body = Envelope({{0.0, 0.0}, {0.06, 1.0}, {0.75, 0.85}, {1.2, 0.0}})(t);
         const double rocket = roar.band(noise.white(), glide(t, 700.0, 2600.0, 0.5), 0.9) * flutter * body;
-        const double air = hiss.high(noise.white(), 6000.0) * body * 0.3;
+        const double air = hiss.high(noise.white(), 6000.0) * body * 0.15;
         const double tone = whistle.sine(glide(t, 520.0, 1500.0, 0.45)) * body * 0.25;
         return launch + 1.4 * rocket + air + tone;
     });
