@@ -1,0 +1,100 @@
+#include "system/sdl/SdlKeyMap.h"
+
+#include "config/KeyEvent.h"
+#include "system/KeyTables.h"
+
+#include <array>
+#include <utility>
+
+namespace vorlak {
+
+namespace {
+
+constexpr std::array kKeyRows{
+    std::pair{SDLK_BACKSPACE, VirtualKey::Backspace},
+    std::pair{SDLK_TAB, VirtualKey::Tab},
+    std::pair{SDLK_RETURN, VirtualKey::Enter},
+    std::pair{SDLK_KP_ENTER, VirtualKey::Enter},
+    std::pair{SDLK_ESCAPE, VirtualKey::Escape},
+    std::pair{SDLK_SPACE, VirtualKey::Space},
+    std::pair{SDLK_DELETE, VirtualKey::Delete},
+    std::pair{SDLK_PAUSE, VirtualKey::Pause},
+    std::pair{SDLK_HOME, VirtualKey::Home},
+    std::pair{SDLK_END, VirtualKey::End},
+    std::pair{SDLK_LEFT, VirtualKey::Left},
+    std::pair{SDLK_RIGHT, VirtualKey::Right},
+    std::pair{SDLK_UP, VirtualKey::Up},
+    std::pair{SDLK_DOWN, VirtualKey::Down},
+    std::pair{SDLK_PAGEUP, VirtualKey::PageUp},
+    std::pair{SDLK_PAGEDOWN, VirtualKey::PageDown},
+    std::pair{SDLK_INSERT, VirtualKey::Insert},
+    std::pair{SDLK_LGUI, VirtualKey::LeftWindows},
+    std::pair{SDLK_RGUI, VirtualKey::RightWindows},
+    std::pair{SDLK_KP_MULTIPLY, VirtualKey::Multiply},
+    std::pair{SDLK_KP_PLUS, VirtualKey::Add},
+    std::pair{SDLK_KP_MINUS, VirtualKey::Subtract},
+    std::pair{SDLK_KP_PERIOD, VirtualKey::Decimal},
+    std::pair{SDLK_KP_DIVIDE, VirtualKey::Divide},
+    std::pair{SDLK_KP_0, VirtualKey::Numpad0},
+    std::pair{SDLK_SEMICOLON, VirtualKey::Semicolon},
+    std::pair{SDLK_EQUALS, VirtualKey::Equals},
+    std::pair{SDLK_COMMA, VirtualKey::Comma},
+    std::pair{SDLK_MINUS, VirtualKey::Minus},
+    std::pair{SDLK_PERIOD, VirtualKey::Period},
+    std::pair{SDLK_SLASH, VirtualKey::Slash},
+    std::pair{SDLK_BACKQUOTE, VirtualKey::Backquote},
+    std::pair{SDLK_LEFTBRACKET, VirtualKey::LeftBracket},
+    std::pair{SDLK_BACKSLASH, VirtualKey::Backslash},
+    std::pair{SDLK_RIGHTBRACKET, VirtualKey::RightBracket},
+    std::pair{SDLK_QUOTE, VirtualKey::Apostrophe},
+};
+
+} // namespace
+
+int sdlKeyToVirtualKey(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) return VirtualKey::LetterA + (key - SDLK_a);
+    if (key >= SDLK_0 && key <= SDLK_9) return VirtualKey::Digit0 + (key - SDLK_0);
+    // SDL numbers the keypad 1 to 9 in a run and keeps 0 apart.
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return VirtualKey::Numpad0 + 1 + (key - SDLK_KP_1);
+    if (key >= SDLK_F1 && key <= SDLK_F12) return VirtualKey::F1 + (key - SDLK_F1);
+    for (const auto& [sdlKey, virtualKey] : kKeyRows) {
+        if (sdlKey == key) return virtualKey;
+    }
+    return 0;
+}
+
+char controlCharacter(SDL_Keycode key, std::int32_t modifiers) {
+    if ((modifiers & KeyModifiers::Ctrl) == 0 || (modifiers & KeyModifiers::Alt) != 0) return 0;
+    if (key >= SDLK_a && key <= SDLK_z) return static_cast<char>(1 + (key - SDLK_a));
+    switch (key) {
+    case SDLK_LEFTBRACKET:
+        return 27;
+    case SDLK_BACKSLASH:
+        return 28;
+    case SDLK_RIGHTBRACKET:
+        return 29;
+    default:
+        return 0;
+    }
+}
+
+char singleTextCharacter(const char* utf8) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8);
+    if (bytes[0] == 0) return 0;
+    if (bytes[0] < 0x80) return bytes[1] == 0 ? static_cast<char>(bytes[0]) : 0;
+    // Two-byte sequences up to U+00FF start with 0xC2 or 0xC3.
+    if ((bytes[0] == 0xC2 || bytes[0] == 0xC3) && (bytes[1] & 0xC0) == 0x80 && bytes[2] == 0) {
+        return static_cast<char>(((bytes[0] & 0x1F) << 6) | (bytes[1] & 0x3F));
+    }
+    return 0;
+}
+
+std::int32_t keyModifiers(std::uint16_t sdlModifiers) {
+    std::int32_t modifiers = KeyModifiers::None;
+    if (sdlModifiers & KMOD_SHIFT) modifiers |= KeyModifiers::Shift;
+    if (sdlModifiers & KMOD_CTRL) modifiers |= KeyModifiers::Ctrl;
+    if (sdlModifiers & KMOD_ALT) modifiers |= KeyModifiers::Alt;
+    return modifiers;
+}
+
+} // namespace vorlak
