@@ -99,7 +99,4 @@ private:
     std::string mediaDirectory = "data";
 };
 
-/// The platform's audio device, made through the platform factory on first use and never deleted.
-AudioDevice& getAudioDevice();
-
 } // namespace vorlak

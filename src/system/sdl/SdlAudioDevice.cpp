@@ -1,0 +1,57 @@
+#include "system/sdl/SdlAudioDevice.h"
+
+#include <SDL.h>
+
+namespace vorlak {
+
+SdlAudioDevice::~SdlAudioDevice() {
+    stopMixerThread();
+    closeOutput();
+}
+
+bool SdlAudioDevice::openStream() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SDL_AudioSpec wanted{};
+    wanted.freq = kOutputRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = kChannels;
+    wanted.samples = 1024;
+    wanted.callback = nullptr; // queued output
+    SDL_AudioSpec obtained{};
+    // No changes allowed: SDL converts to whatever the sound system takes.
+    device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (device == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    playing = false;
+    return true;
+}
+
+void SdlAudioDevice::closeStream() {
+    if (device != 0) {
+        SDL_CloseAudioDevice(device);
+        device = 0;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    playing = false;
+}
+
+bool SdlAudioDevice::isOutputLow() {
+    if (device == 0) return false;
+    const auto queuedSamples = SDL_GetQueuedAudioSize(device) / sizeof(std::int16_t);
+    return queuedSamples < static_cast<unsigned>(kLowWaterSamples);
+}
+
+void SdlAudioDevice::queueSamples(std::span<const std::int16_t> samples) {
+    if (device == 0) return;
+    if (SDL_QueueAudio(device, samples.data(), static_cast<Uint32>(samples.size_bytes())) != 0) return;
+    if (!playing) {
+        playing = true;
+        SDL_PauseAudioDevice(device, 0);
+    }
+}
+
+void SdlAudioDevice::raiseThreadPriority() { SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH); }
+
+} // namespace vorlak

@@ -1,0 +1,167 @@
+#include "system/sound/Sound.h"
+
+#include "config/VariableDatabase.h"
+#include "system/AudioDevice.h"
+#include "system/sound/SoundCommand.h"
+#include "system/sound/SoundMixer.h"
+#include "system/sound/SoundSample.h"
+
+#include <atomic>
+#include <cmath>
+#include <memory>
+
+namespace vorlak {
+
+namespace {
+
+/// The world size assumed when the variable is not a usable number.
+constexpr float kDefaultWorldSize = 800.0f;
+constexpr int kMaxVolume = 10;
+
+struct SoundSystem {
+    bool running = false;
+    int volume = 0;
+    AudioDevice* device = nullptr;
+    std::array<SoundSample, kSoundEffectCount> samples;
+    std::unique_ptr<SoundMixer> mixer;
+    /// Set when the device has no thread, so that the frame loop mixes.
+    std::atomic<bool> frameLoop{false};
+};
+
+SoundSystem& soundSystem() {
+    static SoundSystem system;
+    return system;
+}
+
+void freeSamples(SoundSystem& system) { system.samples = {}; }
+
+void mixerThreadMain(void*) {
+    SoundSystem& system = soundSystem();
+    if (!system.device->hasMixerThread()) {
+        system.frameLoop = true;
+        return;
+    }
+    while (!system.mixer->mixChunk(*system.device, false)) {
+    }
+}
+
+bool loadEffects(SoundSystem& system) {
+    freeSamples(system);
+    bool any = false;
+    for (int i = 0; i < kSoundEffectCount; ++i) {
+        int frames = 0;
+        int rate = 0;
+        const auto values =
+            system.device->findAndReadSound(kSoundEffectFiles[static_cast<std::size_t>(i)], frames, rate);
+        if (!values) continue;
+        auto sample = prepareSoundSample(*values, system.device->getOutputRate());
+        if (!sample) continue;
+        system.samples[static_cast<std::size_t>(i)] = std::move(*sample);
+        any = true;
+    }
+    return any;
+}
+
+/// "_worldSize" belongs to the main thread, so it is read here, before the audio thread starts.
+float worldSize() {
+    const float size = VariableDatabase::instance().eval("_worldSize");
+    return std::isfinite(size) && size > 0.0f ? size : kDefaultWorldSize;
+}
+
+bool isPlayable(SoundEffect effect) {
+    const int index = static_cast<int>(effect);
+    if (index < 0 || index >= kSoundEffectCount) return false;
+    return soundSystem().samples[static_cast<std::size_t>(index)].isLoaded();
+}
+
+SoundCommand makeCommand(SoundCommandCode code, int argument, float x = 0, float y = 0, float z = 0,
+                         float w = 0) {
+    SoundCommand command;
+    command.code = code;
+    command.argument = argument;
+    command.values = {x, y, z, w};
+    return command;
+}
+
+} // namespace
+
+void startSoundWith(AudioDevice& device) {
+    SoundSystem& system = soundSystem();
+    if (system.running) return;
+    if (!device.openOutput()) return;
+    system.device = &device;
+    if (!loadEffects(system)) {
+        device.closeOutput();
+        return;
+    }
+    system.frameLoop = false;
+    system.mixer = std::make_unique<SoundMixer>(system.samples, device.getOutputRate(),
+                                                device.getChunkFrames(), worldSize());
+    if (!device.startMixerThread(mixerThreadMain, nullptr)) {
+        device.closeOutput();
+        system.mixer.reset();
+        freeSamples(system);
+        return;
+    }
+    // Running first, so that this volume reaches the mixer.
+    system.running = true;
+    setEffectsVolume(kMaxVolume);
+}
+
+void stopSound() {
+    SoundSystem& system = soundSystem();
+    if (!system.running) return;
+    system.device->postFinalCommand(makeCommand(SoundCommandCode::EndMixer, 0).toBytes());
+    system.device->stopMixerThread();
+    system.device->closeOutput();
+    system.mixer.reset();
+    freeSamples(system);
+    system.frameLoop = false;
+    system.running = false;
+}
+
+bool isSoundStarted() { return soundSystem().running; }
+
+void moveSoundListener(float x, float y, float z, float angle, bool jumped) {
+    if (soundSystem().volume <= 0) return;
+    postSoundCommand(makeCommand(jumped ? SoundCommandCode::JumpListener : SoundCommandCode::MoveListener, 0,
+                                 x, y, z, angle));
+}
+
+void setSoundListenerVelocity(float vx, float vy, float vz) {
+    postSoundCommand(makeCommand(SoundCommandCode::SetListenerVelocity, 0, vx, vy, vz));
+}
+
+void playSoundAt(SoundEffect effect, float x, float y, float z, bool important) {
+    if (soundSystem().volume <= 0 || !isPlayable(effect)) return;
+    postSoundCommand(
+        makeCommand(important ? SoundCommandCode::PlayImportantSound : SoundCommandCode::PlayPlacedSound,
+                    static_cast<int>(effect), x, y, z));
+}
+
+void playOwnSound(SoundEffect effect) {
+    if (soundSystem().volume <= 0 || !isPlayable(effect)) return;
+    postSoundCommand(makeCommand(SoundCommandCode::PlayOwnSound, static_cast<int>(effect)));
+}
+
+void setEffectsVolume(int volume) {
+    SoundSystem& system = soundSystem();
+    system.volume = volume < 0 ? 0 : volume > kMaxVolume ? kMaxVolume : volume;
+    postSoundCommand(makeCommand(SoundCommandCode::SetVolume, system.volume));
+}
+
+int getEffectsVolume() { return soundSystem().volume; }
+
+bool mixSoundFromMainLoop() {
+    SoundSystem& system = soundSystem();
+    if (!system.running || !system.frameLoop) return false;
+    system.mixer->mixChunk(*system.device, true);
+    return true;
+}
+
+void postSoundCommand(const SoundCommand& command) {
+    SoundSystem& system = soundSystem();
+    if (system.running) system.device->postCommand(command.toBytes());
+}
+
+} // namespace vorlak

@@ -1,0 +1,147 @@
+#include "PlatformDevice.h"
+#include "WavFixture.h"
+#include "system/sound/Sound.h"
+#include "system/sound/SoundCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace vorlak {
+namespace {
+
+using testing::makeSilentPlatformDevice;
+
+/// A small audio-thread procedure: counts the commands it takes and the chunks it writes, and
+/// ends on the end command.
+struct StreamProbe {
+    AudioDevice* device = nullptr;
+    std::atomic<int> commands{0};
+    std::atomic<int> chunks{0};
+
+    static void run(void* argument) {
+        auto& probe = *static_cast<StreamProbe*>(argument);
+        std::vector<float> chunk(2 * static_cast<std::size_t>(probe.device->getChunkFrames()), 100.0f);
+        SoundCommand::Bytes bytes{};
+        for (;;) {
+            probe.device->waitForOutput(true, 0.5);
+            while (probe.device->takeCommand(bytes)) {
+                if (SoundCommand::fromBytes(bytes).code == SoundCommandCode::EndMixer) return;
+                ++probe.commands;
+            }
+            if (probe.device->isOutputLow()) {
+                probe.device->writeFrames(chunk);
+                ++probe.chunks;
+            }
+        }
+    }
+};
+
+SoundCommand::Bytes commandBytes(SoundCommandCode code) {
+    SoundCommand command;
+    command.code = code;
+    return command.toBytes();
+}
+
+void waitUntil(const std::function<bool()>& done) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+TEST(AudioDevice, HasTheOutputSizesOfTheMixer) {
+    const auto device = makeSilentPlatformDevice();
+    EXPECT_EQ(device->getOutputRate(), 22050);
+    EXPECT_EQ(device->getChunkFrames(), 1102);
+    EXPECT_EQ(device->getBufferFrames(), 4408);
+    EXPECT_TRUE(device->hasMixerThread());
+}
+
+TEST(AudioDevice, OpensOnceAndIsLowWhileNothingIsQueued) {
+    const auto device = makeSilentPlatformDevice();
+    ASSERT_TRUE(device->openOutput());
+    EXPECT_FALSE(device->openOutput());
+    EXPECT_TRUE(device->isOutputLow());
+    device->closeOutput();
+    device->closeOutput();
+    ASSERT_TRUE(device->openOutput()) << "opens again after closing";
+    device->closeOutput();
+}
+
+TEST(AudioDevice, CommandsPostedWhileClosedAreDropped) {
+    const auto device = makeSilentPlatformDevice();
+    device->postCommand(commandBytes(SoundCommandCode::SetVolume));
+    ASSERT_TRUE(device->openOutput());
+    SoundCommand::Bytes bytes{};
+    EXPECT_FALSE(device->takeCommand(bytes));
+    device->closeOutput();
+}
+
+TEST(AudioDevice, RefusesASecondThreadAndANullProcedure) {
+    const auto device = makeSilentPlatformDevice();
+    device->stopMixerThread(); // no thread: nothing happens
+    ASSERT_TRUE(device->openOutput());
+    StreamProbe probe;
+    probe.device = device.get();
+    EXPECT_FALSE(device->startMixerThread(nullptr, nullptr));
+    ASSERT_TRUE(device->startMixerThread(StreamProbe::run, &probe));
+    EXPECT_FALSE(device->startMixerThread(StreamProbe::run, &probe));
+    device->postFinalCommand(commandBytes(SoundCommandCode::EndMixer));
+    device->stopMixerThread();
+    device->closeOutput();
+}
+
+TEST(AudioDevice, StreamsChunksFromItsThreadAndTakesEveryCommand) {
+    const auto device = makeSilentPlatformDevice();
+    ASSERT_TRUE(device->openOutput());
+    StreamProbe probe;
+    probe.device = device.get();
+    ASSERT_TRUE(device->startMixerThread(StreamProbe::run, &probe));
+    for (int i = 0; i < 60; ++i) {
+        device->postCommand(commandBytes(SoundCommandCode::MoveListener));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    waitUntil([&] { return probe.commands == 60 && probe.chunks >= 12; });
+    device->postFinalCommand(commandBytes(SoundCommandCode::EndMixer));
+    device->stopMixerThread();
+    device->closeOutput();
+    EXPECT_EQ(probe.commands, 60);
+    // More chunks than the queue holds: the output has drained in the meantime.
+    EXPECT_GE(probe.chunks, 12);
+}
+
+TEST(AudioDevice, EndCommandGetsThroughAFullRing) {
+    const auto device = makeSilentPlatformDevice();
+    ASSERT_TRUE(device->openOutput());
+    for (int i = 0; i < 200; ++i) device->postCommand(commandBytes(SoundCommandCode::MoveListener));
+    device->postFinalCommand(commandBytes(SoundCommandCode::EndMixer));
+    StreamProbe probe;
+    probe.device = device.get();
+    ASSERT_TRUE(device->startMixerThread(StreamProbe::run, &probe));
+    device->stopMixerThread(); // returns only because the end command arrived
+    device->closeOutput();
+    EXPECT_EQ(probe.commands, 170);
+}
+
+TEST(AudioDevice, SoundSystemMixesOnTheDeviceThread) {
+    const auto folder = testing::freshFolder("vorlak-sound-device");
+    testing::writeConstantWav(folder / "fire.wav", 3000, 8000);
+    const auto device = makeSilentPlatformDevice();
+    device->setMediaPath(folder.string());
+    startSoundWith(*device);
+    ASSERT_TRUE(isSoundStarted());
+    for (int i = 0; i < 20; ++i) {
+        playOwnSound(SoundEffect::Fire);
+        playSoundAt(SoundEffect::Fire, 20.0f * i, 5.0f, 0.0f, i % 2 == 0);
+        moveSoundListener(0.5f * i, 0.0f, 0.0f, 0.1f * i, false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    stopSound();
+    EXPECT_FALSE(isSoundStarted());
+    EXPECT_FALSE(device->isOutputOpen());
+}
+
+} // namespace
+} // namespace vorlak
