@@ -21,7 +21,8 @@ std::unique_ptr<std::ifstream> tryInput(const std::string& path, bool binary) {
     return stream;
 }
 
-std::unique_ptr<std::ofstream> tryOutput(const std::string& path, bool binary, bool truncate) {
+std::unique_ptr<std::ofstream> tryOutput(const std::string& path, bool binary, bool truncate,
+                                         std::string* openedPath) {
     std::error_code error;
     if (fs::is_directory(path, error)) return nullptr;
     std::ios::openmode mode = std::ios::out;
@@ -32,6 +33,7 @@ std::unique_ptr<std::ofstream> tryOutput(const std::string& path, bool binary, b
         mode |= std::ios::app;
     auto stream = std::make_unique<std::ofstream>(fs::path(path), mode);
     if (!stream->is_open()) return nullptr;
+    if (openedPath != nullptr) *openedPath = path;
     return stream;
 }
 
@@ -97,17 +99,18 @@ std::unique_ptr<std::ifstream> DataFileLocator::openInput(std::string_view name,
     return tryInput(std::string(name), binary);
 }
 
-std::unique_ptr<std::ofstream> DataFileLocator::openOutput(std::string_view name, bool binary,
-                                                           bool truncate) const {
+std::unique_ptr<std::ofstream> DataFileLocator::openOutput(std::string_view name, bool binary, bool truncate,
+                                                           std::string* openedPath) const {
     if (!isAbsolute(name)) {
         VariableDatabase& database = VariableDatabase::instance();
         if (database.isSet("directory"))
-            if (auto stream = tryOutput(catPath(database.get("directory"), name), binary, truncate))
+            if (auto stream =
+                    tryOutput(catPath(database.get("directory"), name), binary, truncate, openedPath))
                 return stream;
-        return tryOutput(catPath(kFallbackDirectory, name), binary, truncate);
+        return tryOutput(catPath(kFallbackDirectory, name), binary, truncate, openedPath);
     }
     if (!makeMissingParents(fs::path(std::string(name)))) return nullptr;
-    return tryOutput(std::string(name), binary, truncate);
+    return tryOutput(std::string(name), binary, truncate, openedPath);
 }
 
 } // namespace vorlak

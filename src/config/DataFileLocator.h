@@ -28,7 +28,9 @@ public:
     /// A relative name opens under <directory> or else under data, never in the working
     /// directory itself. For an absolute name the missing folders are made first; when that
     /// fails, "Unable to make directory" and the reason go to the error stream and nothing opens.
-    std::unique_ptr<std::ofstream> openOutput(std::string_view name, bool binary, bool truncate) const;
+    /// The path that opened is stored in openedPath when one is given.
+    std::unique_ptr<std::ofstream> openOutput(std::string_view name, bool binary, bool truncate,
+                                              std::string* openedPath = nullptr) const;
 
     /// A leading slash or backslash, or a drive letter, ':' and a separator.
     static bool isAbsolute(std::string_view name);

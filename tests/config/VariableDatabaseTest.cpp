@@ -140,6 +140,7 @@ TEST(VariableDatabase, AnyLengthOfChainEndsWithoutExhaustingTheStack) {
                  AccessLevel::Program);
     EXPECT_TRUE(std::isnan(db().eval(chainName(0))));
     EXPECT_EQ(db().eval(chainName(kLength - 10)), 9.0f);
+    for (int i = 0; i < kLength; ++i) db().unset(chainName(i), AccessLevel::Program);
 }
 
 TEST(VariableDatabase, IntegersReadLikeTheCLibrary) {

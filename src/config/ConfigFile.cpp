@@ -1,0 +1,100 @@
+#include "config/ConfigFile.h"
+
+#include "base/Os.h"
+#include "config/BuiltinCommands.h"
+#include "config/CommandTable.h"
+#include "config/DataFileLocator.h"
+#include "config/KeyBindings.h"
+#include "config/VariableDatabase.h"
+
+#include <filesystem>
+#include <istream>
+#include <ostream>
+
+namespace vorlak {
+
+namespace {
+
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+bool anyPasswordStored() {
+    bool found = false;
+    VariableDatabase::instance().iteratePersistent(
+        [](const std::string& name, void* found) {
+            if (isPasswordVariable(name)) *static_cast<bool*>(found) = true;
+        },
+        &found);
+    return found;
+}
+
+} // namespace
+
+ConfigFile& ConfigFile::instance() {
+    static ConfigFile* file = new ConfigFile(); // lives until the process ends
+    return *file;
+}
+
+bool ConfigFile::read(const std::string& path) {
+    const auto in = DataFileLocator::instance().openInput(path, false);
+    if (!in) return false;
+    return readStream(*in);
+}
+
+bool ConfigFile::readStream(std::istream& in) {
+    std::string line;
+    while (std::getline(in, line)) {
+        // An over-long line is dropped whole: a fragment of it could run as a command.
+        if (line.size() > kLongestLine) continue;
+        CommandTable::instance().run(line);
+    }
+    return true;
+}
+
+void ConfigFile::writeVariableLine(const std::string& name, void* stream) {
+    VariableDatabase& database = VariableDatabase::instance();
+    const std::string value = database.get(name);
+    // Only a real default is left to the default tables: an empty value of a variable without
+    // one must be written, or it would not be set again.
+    const std::string defaultValue = database.getDefault(name);
+    const bool atDefault = !defaultValue.empty() && value == defaultValue;
+    *static_cast<std::ostream*>(stream) << (atDefault ? "#set " : "set ") << quoteCommandWord(name) << ' '
+                                        << quoteWordWithBlanks(value) << '\n';
+}
+
+void ConfigFile::writeBindingLine(const std::string& key, bool press, const std::string& command,
+                                  void* stream) {
+    *static_cast<std::ostream*>(stream) << "bind " << quoteWordWithBlanks(key) << ' '
+                                        << (press ? "down " : "up ") << quoteWordWithBlanks(command) << '\n';
+}
+
+bool ConfigFile::write(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::string temporaryPath;
+    auto out = DataFileLocator::instance().openOutput(path + std::string(kTemporarySuffix), false, true,
+                                                      &temporaryPath);
+    if (!out) return false;
+    const std::string finalPath = temporaryPath.substr(0, temporaryPath.size() - kTemporarySuffix.size());
+    const auto discard = [&temporaryPath] {
+        std::error_code error;
+        fs::remove(temporaryPath, error);
+        return false;
+    };
+
+    // The file format keeps stored passwords in the clear, so such a file is the owner's alone.
+    // It is restricted before anything is written into it.
+    if (anyPasswordStored()) os::restrictToOwner(temporaryPath);
+
+    VariableDatabase::instance().iteratePersistent(writeVariableLine, out.get());
+    KeyBindings::instance().iterate(writeBindingLine, out.get());
+    out->close();
+    const bool written = !out->fail();
+    out.reset();
+    if (!written) return discard();
+
+    std::error_code error;
+    fs::rename(temporaryPath, finalPath, error);
+    if (error) return discard();
+    return true;
+}
+
+} // namespace vorlak
