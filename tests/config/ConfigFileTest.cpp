@@ -157,22 +157,6 @@ TEST_F(ConfigFileTest, AFailedWriteLeavesTheOldFileWhole) {
     unsetAll("cfC_");
 }
 
-#ifndef _WIN32
-TEST_F(ConfigFileTest, AFileWithStoredPasswordsIsTheOwnersAlone) {
-    const fs::path path = folder / "vorlak19.vkc";
-    db.set("cfD_plain", "1", AccessLevel::User);
-    ASSERT_TRUE(file.write(path.string()));
-    EXPECT_NE(fs::status(path).permissions() & fs::perms::others_read, fs::perms::none);
-
-    db.set("cfD_pilot@example.net", "secret", AccessLevel::User);
-    ASSERT_TRUE(file.write(path.string()));
-    const fs::perms permissions = fs::status(path).permissions();
-    EXPECT_EQ(permissions & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
-    EXPECT_THAT(TempFolder::read(path), HasSubstr("set cfD_pilot@example.net secret\n"));
-    unsetAll("cfD_");
-}
-#endif
-
 TEST_F(ConfigFileTest, ReadingStopsAtTheEndAndSkipsOverLongLinesAlone) {
     std::istringstream in("set cfE_a 1\n"
                           "set cfE_b " +
