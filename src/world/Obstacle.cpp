@@ -1,6 +1,6 @@
 #include "world/Obstacle.h"
 
-#include "config/VariableDatabase.h"
+#include "config/VariableCache.h"
 #include "world/Intersect.h"
 
 #include <cmath>
@@ -12,7 +12,7 @@ Obstacle::Obstacle(const Vec3& position, float rotation, float width, float brea
     : position_(position), rotation_(rotation), width_(width), breadth_(breadth), height_(height),
       driveThrough_(driveThrough), shootThrough_(shootThrough) {}
 
-float Obstacle::tankHeight() { return VariableDatabase::instance().eval("_tankHeight"); }
+float Obstacle::tankHeight() { return VariableCache::tankHeight; }
 
 bool Obstacle::crossingPlane(const Vec3&, float, float, float, Vec4*) const { return false; }
 

@@ -1,5 +1,6 @@
 #include "world/WorldDecoder.h"
 
+#include "config/GameVariables.h"
 #include "config/VariableDatabase.h"
 
 #include <charconv>
@@ -98,7 +99,7 @@ bool WorldDecoder::decodeHeader(WireReader& in) {
     // "%f" of the size, written without the locale's help.
     char text[64];
     const auto written = std::to_chars(text, text + sizeof text, worldSize, std::chars_format::fixed, 6);
-    VariableDatabase::instance().set("_worldSize", std::string_view(text, written.ptr - text),
+    VariableDatabase::instance().set(GameVariables::WorldSize, std::string_view(text, written.ptr - text),
                                      AccessLevel::Program);
 
     setGameStyle(style);

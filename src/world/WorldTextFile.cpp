@@ -6,6 +6,7 @@
 
 #include "world/WorldMap.h"
 
+#include "config/GameVariables.h"
 #include "config/VariableDatabase.h"
 #include "world/Intersect.h"
 
@@ -116,13 +117,13 @@ bool WorldMap::writeTextFile(const std::filesystem::path& path) const {
     for (std::size_t i = 0; i < links_.size(); ++i) writer.link(i, links_[i]);
 
     auto& variables = VariableDatabase::instance();
-    const float worldSize = variables.eval("_worldSize");
-    const float flagHeight = variables.eval("_flagHeight");
+    const float worldSize = variables.eval(GameVariables::WorldSize);
+    const float flagHeight = variables.eval(GameVariables::FlagHeight);
     // A value that is not a number is not written: the server keeps its own default.
     const bool sizeDiffers =
-        !std::isnan(worldSize) && worldSize != defaultNumber("_worldSize", kDefaultWorldSize);
+        !std::isnan(worldSize) && worldSize != defaultNumber(GameVariables::WorldSize, kDefaultWorldSize);
     const bool heightDiffers =
-        !std::isnan(flagHeight) && flagHeight != defaultNumber("_flagHeight", kDefaultFlagHeight);
+        !std::isnan(flagHeight) && flagHeight != defaultNumber(GameVariables::FlagHeight, kDefaultFlagHeight);
     if (sizeDiffers || heightDiffers) {
         const float halfSize = 0.5f * worldSize;
         writer.worldSection(sizeDiffers ? &halfSize : nullptr, heightDiffers ? &flagHeight : nullptr);

@@ -1,4 +1,4 @@
-#include "config/VariableDatabase.h"
+#include "GameRules.h"
 #include "world/BaseBuilding.h"
 #include "world/BoxBuilding.h"
 #include "world/Intersect.h"
@@ -16,7 +16,7 @@ namespace {
 
 class ObstacleTest : public testing::Test {
 protected:
-    void SetUp() override { VariableDatabase::instance().set("_tankHeight", "2.05", AccessLevel::Program); }
+    void SetUp() override { test::useDefaultGameRules(); }
 };
 
 std::vector<ObstacleFace> allFaces(const Obstacle& obstacle) {

@@ -1,4 +1,4 @@
-#include "config/VariableDatabase.h"
+#include "GameRules.h"
 #include "world/WorldDecoder.h"
 
 #include <filesystem>
@@ -92,14 +92,7 @@ Bytes everyKind() {
 
 class WorldTest : public testing::Test {
 protected:
-    void SetUp() override {
-        auto& variables = VariableDatabase::instance();
-        for (const auto& [name, value] : {std::pair{"_worldSize", "800.0"}, std::pair{"_flagHeight", "10.0"},
-                                          std::pair{"_tankHeight", "2.05"}}) {
-            variables.set(name, value, AccessLevel::Program);
-            variables.setDefault(name, value);
-        }
-    }
+    void SetUp() override { test::useDefaultGameRules(); }
 
     static std::unique_ptr<WorldMap> decode(const Bytes& bytes) {
         WorldDecoder decoder;
