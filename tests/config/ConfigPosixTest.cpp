@@ -4,6 +4,7 @@
 #include "TempFolder.h"
 #include "config/ConfigFile.h"
 #include "config/ErrorReporting.h"
+#include "config/TranslationCatalog.h"
 #include "config/VariableDatabase.h"
 
 #include <filesystem>
@@ -43,6 +44,17 @@ TEST(ErrorReportingPosix, FatalErrorTextIsBounded) {
     reportFatalError("%s%d", longText.c_str(), 7);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "Vorlak Error: " + std::string(kFatalErrorTextLimit, 'x') + "\n");
+}
+
+TEST(ErrorReportingPosix, WithoutACallbackTheDebuggerOutputGetsTheTextThenALineEnd) {
+    testsupport::TempFolder data;
+    TranslationCatalogSet set(data.get().string(), "vorlak");
+    set.getCatalog("", true);
+    ErrorCallback* previous = setErrorCallback(nullptr);
+    ::testing::internal::CaptureStderr();
+    reportError("Bad port {1}", {"0"});
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Bad port 0\n");
+    setErrorCallback(previous);
 }
 
 } // namespace
