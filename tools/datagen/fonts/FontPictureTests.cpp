@@ -1,8 +1,11 @@
 #include "BuiltInFonts.h"
 #include "FontPicture.h"
+#include "media/ImageLoader.h"
+#include "media/PngWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <vector>
 
 namespace vorlak::datagen {
@@ -156,6 +159,29 @@ TEST_P(BuiltInFontTest, makesAPictureTheGameAccepts) {
         EXPECT_GT(readFontMetric(*picture, glyph, 4), 0);
     }
     expectCleanAtlas(*picture);
+}
+
+TEST_P(BuiltInFontTest, readsBackThroughTheGamesImageLoader) {
+    const auto raster = rasteriseBuiltInFont(GetParam());
+    ASSERT_TRUE(raster);
+    const auto picture = makeFontPicture(*raster);
+    ASSERT_TRUE(picture);
+    const auto file = encodePng({picture->width, picture->height, PngColourType::greyAlpha, picture->pixels});
+    ASSERT_TRUE(file);
+
+    const std::string bytes(file->begin(), file->end());
+    const auto image = loadRgbaImage("font", [&](const std::string& name) -> std::unique_ptr<std::istream> {
+        if (name != "font") return nullptr;
+        return std::make_unique<std::istringstream>(bytes);
+    });
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->width, picture->width);
+    ASSERT_EQ(image->height, picture->height);
+    // Grey and alpha arrive as red, green, blue and alpha, in the same row order.
+    for (std::size_t i = 0; i < picture->pixels.size() / 2; ++i) {
+        ASSERT_EQ(image->pixels[4 * i], picture->pixels[2 * i]) << i;
+        ASSERT_EQ(image->pixels[4 * i + 3], picture->pixels[2 * i + 1]) << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFonts, BuiltInFontTest,

@@ -1,7 +1,10 @@
 #include "SoundEffects.h"
 #include "WavWriter.h"
+#include "media/WavReader.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +46,21 @@ TEST(WavWriter, writesMonoSixteenBitPcm) {
     EXPECT_EQ(little32(bytes, 40), 10u);
     for (std::size_t i = 0; i < samples.size(); ++i)
         EXPECT_EQ(static_cast<std::int16_t>(little16(bytes, 44 + 2 * i)), samples[i]) << i;
+}
+
+TEST(WavWriter, writesWhatTheGamesReaderReads) {
+    const auto samples = makeSound(soundEffects().front());
+    const std::filesystem::path path = "datagen_sound_test.wav"; // in the build's test folder
+    ASSERT_TRUE(writeWavFile(path, samples, synth::kSampleRate));
+    const auto sound = readSoundFile(path.string());
+    std::filesystem::remove(path);
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->rate, synth::kSampleRate);
+    ASSERT_EQ(sound->frameCount, static_cast<int>(samples.size()));
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        ASSERT_EQ(sound->frames[2 * i], samples[i]) << i; // mono plays on both sides
+        ASSERT_EQ(sound->frames[2 * i + 1], samples[i]) << i;
+    }
 }
 
 TEST(SoundEffects, coverEveryFileTheGameLoads) {
