@@ -1,5 +1,7 @@
 #include "world/Team.h"
 
+#include "config/VariableDatabase.h"
+
 #include <array>
 #include <gtest/gtest.h>
 
@@ -53,6 +55,13 @@ TEST(Team, PrefixVariablesFallBackToRogue) {
     EXPECT_EQ(teamImagePrefixVariable(TeamId::RabbitTeam), "rabbitTeamPrefix");
     for (int number : {-2, -1, 0, 5, 7})
         EXPECT_EQ(teamImagePrefixVariable(teamFromNumber(number)), "rogueTeamPrefix") << number;
+
+    auto& variables = VariableDatabase::instance();
+    variables.unset("purpleTeamPrefix", AccessLevel::Program);
+    EXPECT_EQ(teamImagePrefix(TeamId::PurpleTeam), "");
+    variables.set("rogueTeamPrefix", "rogue_", AccessLevel::Program);
+    EXPECT_EQ(teamImagePrefix(TeamId::ObserverTeam), "rogue_");
+    EXPECT_EQ(teamImagePrefix(teamFromNumber(42)), "rogue_");
 }
 
 TEST(Team, RecordTravelsAsThreeBigEndianWords) {

@@ -356,6 +356,8 @@ TEST_F(WorldTest, TextFileNamesOnlyTheRulesThatDiffer) {
     // A folder cannot be written as a file.
     EXPECT_FALSE(world->writeTextFile(std::filesystem::temp_directory_path()));
     EXPECT_FALSE(world->writeTextFile(std::filesystem::temp_directory_path() / "no-such-folder" / "w.vkw"));
+    // A device that takes no data: the file opens, the write fails.
+    if (std::filesystem::exists("/dev/full")) EXPECT_FALSE(world->writeTextFile("/dev/full"));
 }
 
 } // namespace
