@@ -130,7 +130,7 @@ Signal steamroller() {
         const double metal = crunchFilter.band(crunch + 0.15 * noise.white(), 2100.0, 2.0);
         const double motor = growl.low(engine.saw(glide(t, 75.0, 52.0, 0.4)), 400.0, 1.0);
         const double shape = Envelope({{0.0, 0.0}, {0.02, 1.0}, {0.6, 0.8}, {1.0, 0.0}})(t);
-        return (tracks + 1.3 * metal + 0.7 * motor) * shape;
+        return saturate(0.7 * (tracks + 1.3 * metal + 0.7 * motor), 2.0) * shape;
     });
 }
 
