@@ -357,7 +357,9 @@ TEST_F(WorldTest, TextFileNamesOnlyTheRulesThatDiffer) {
     EXPECT_FALSE(world->writeTextFile(std::filesystem::temp_directory_path()));
     EXPECT_FALSE(world->writeTextFile(std::filesystem::temp_directory_path() / "no-such-folder" / "w.vkw"));
     // A device that takes no data: the file opens, the write fails.
-    if (std::filesystem::exists("/dev/full")) EXPECT_FALSE(world->writeTextFile("/dev/full"));
+    if (std::filesystem::exists("/dev/full")) {
+        EXPECT_FALSE(world->writeTextFile("/dev/full"));
+    }
 }
 
 } // namespace
