@@ -68,7 +68,7 @@ std::optional<Vec4> baseColor(TeamId team) {
 using W = std::array<float, 4>;
 
 /// One teleporter face in the teleporter's frame, with its texture rectangle.
-struct TeleporterFaceSpec {
+struct TeleporterFaceLayout {
     std::array<W, 3> base, s, t;
     Vec4 texture;
     bool field;
@@ -83,7 +83,7 @@ constexpr W kTwoBMinusTwoR{-2, 2, 0, 0}, kMinusTwoBPlusTwoR{2, -2, 0, 0};
 constexpr W kH{0, 0, 1, 0}, kHMinusR{-1, 0, 1, 0};
 constexpr W kWidth{0, 0, 0, 1}, kMinusWidth{0, 0, 0, -1};
 
-constexpr std::array<TeleporterFaceSpec, 14> kTeleporterFaces{{
+constexpr std::array<TeleporterFaceLayout, 14> kTeleporterFaces{{
     // outer side of the +y post
     {{kHalfR, kB, k0}, {kMinusR, k0, k0}, {k0, k0, kH}, Vec4(0.0f, 0.0f, 0.5f, 9.5f), false},
     // outer side of the -y post
@@ -191,7 +191,7 @@ std::optional<ObstacleFace> BaseFaceGenerator::nextFace(float uRepeat, float vRe
 
 std::optional<ObstacleFace> TeleporterFaceGenerator::nextFace(float, float, bool makeLevels) {
     if (faceCount() >= static_cast<int>(kTeleporterFaces.size())) return std::nullopt;
-    const TeleporterFaceSpec& spec = kTeleporterFaces[static_cast<std::size_t>(advance() - 1)];
+    const TeleporterFaceLayout& layout = kTeleporterFaces[static_cast<std::size_t>(advance() - 1)];
     const float r = teleporter_.getBorder(), b = teleporter_.getBreadth(), h = teleporter_.getHeight(),
                 w = teleporter_.getWidth();
     const auto measure = [&](const W& weights) {
@@ -204,12 +204,12 @@ std::optional<ObstacleFace> TeleporterFaceGenerator::nextFace(float, float, bool
     const auto rotate = [&](const Vec3& v) { return Vec3(v.x * c - v.y * s, v.x * s + v.y * c, v.z); };
 
     ObstacleFace face;
-    face.base = plus(teleporter_.getPosition(), rotate(local(spec.base)));
-    face.sEdge = rotate(local(spec.s));
-    face.tEdge = rotate(local(spec.t));
-    face.textureRectangle = spec.texture;
+    face.base = plus(teleporter_.getPosition(), rotate(local(layout.base)));
+    face.sEdge = rotate(local(layout.s));
+    face.tEdge = rotate(local(layout.t));
+    face.textureRectangle = layout.texture;
     face.makeLevels = makeLevels;
-    face.isTeleporterField = spec.field;
+    face.isTeleporterField = layout.field;
     return face;
 }
 
