@@ -1,6 +1,8 @@
 #include "system/sdl/SdlAudioDevice.h"
 
 #include <SDL.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace vorlak {
 
@@ -52,6 +54,8 @@ void SdlAudioDevice::queueSamples(std::span<const std::int16_t> samples) {
     }
 }
 
-void SdlAudioDevice::raiseThreadPriority() { SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH); }
+// A thread of its own may run at a higher priority where the user is allowed to ask for it; SDL's
+// own way goes through the desktop bus, which a game without a desktop may not have.
+void SdlAudioDevice::raiseThreadPriority() { setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), -5); }
 
 } // namespace vorlak

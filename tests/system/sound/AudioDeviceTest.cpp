@@ -51,6 +51,42 @@ void waitUntil(const std::function<bool()>& done) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
+/// The shared part of the devices over a stream that only records what it is given.
+class RecordingDevice final : public StreamingAudioDevice {
+public:
+    ~RecordingDevice() override {
+        stopMixerThread();
+        closeOutput();
+    }
+    bool isOutputLow() override { return true; }
+    std::vector<std::vector<std::int16_t>> queued;
+
+protected:
+    bool openStream() override { return true; }
+    void closeStream() override {}
+    void queueSamples(std::span<const std::int16_t> samples) override {
+        queued.emplace_back(samples.begin(), samples.end());
+    }
+};
+
+TEST(AudioDevice, WritesAtMostOneChunkOfClippedSamplesPerCall) {
+    RecordingDevice device;
+    ASSERT_TRUE(device.openOutput());
+    std::vector<float> frames(2 * 5000, 5.0f);
+    const float edges[] = {-40000.0f, 40000.0f, -0.9f, 1.9f};
+    std::copy(std::begin(edges), std::end(edges), frames.begin());
+    device.writeFrames(frames);
+    device.writeFrames({});
+    ASSERT_EQ(device.queued.size(), 1u);
+    ASSERT_EQ(device.queued[0].size(), 2204u);
+    EXPECT_EQ(device.queued[0][0], -32767);
+    EXPECT_EQ(device.queued[0][1], 32767);
+    EXPECT_EQ(device.queued[0][2], 0);
+    EXPECT_EQ(device.queued[0][3], 1);
+    EXPECT_EQ(device.queued[0][2203], 5);
+    device.closeOutput();
+}
+
 TEST(AudioDevice, HasTheOutputSizesOfTheMixer) {
     const auto device = makeSilentPlatformDevice();
     EXPECT_EQ(device->getOutputRate(), 22050);

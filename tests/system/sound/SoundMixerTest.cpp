@@ -172,20 +172,28 @@ TEST(SoundMixer, PanningTurnsWithTheListener) {
 }
 
 TEST(SoundMixer, ListenerVelocityShiftsThePitch) {
-    // The mono value is the frame index, so the rise from frame to frame is the read step.
+    // The mono value is the frame index, so the rise from frame to frame is gain x read step.
     struct Case {
         float vx;
+        float sourceX;
+        double gain;
         double step;
     };
-    for (const Case& c : {Case{0.0f, 1.0}, Case{34.3f, 1.1}, Case{-34.3f, 0.9}}) {
+    const Case cases[] = {
+        {0.0f, 50.0f, 2.0 / 3.0, 1.0},
+        {34.3f, 50.0f, 2.0 / 3.0, 1.1},
+        {-34.3f, 50.0f, 2.0 / 3.0, 0.9},
+        {34.3f, 0.5f, 1.0, 1.0}, // at the listener there is no direction to move along
+    };
+    for (const Case& c : cases) {
         MixerRig rig({rampSample(8 * kFrames)});
         rig.volume(5);
         rig.post(command(SoundCommandCode::SetListenerVelocity, 0, {c.vx, 0.0f, 0.0f, 0.0f}));
-        rig.playAt(0, 50.0f, 0.0f); // straight ahead: ear gains 2/3
+        rig.playAt(0, c.sourceX, 0.0f);
         rig.mixAt(0.0);
         const auto& chunk = rig.mixAt(0.2);
         const double rise = chunk[2 * 501] - chunk[2 * 500];
-        EXPECT_NEAR(rise, (2.0 / 3.0) * c.step, 2e-3) << c.vx;
+        EXPECT_NEAR(rise, c.gain * c.step, 2e-3) << c.vx << " at " << c.sourceX;
     }
 }
 
