@@ -5,8 +5,6 @@
 #include "media/MediaPath.h"
 #include "media/WavReader.h"
 
-#include <filesystem>
-#include <fstream>
 #include <mutex>
 
 namespace vorlak {
@@ -22,14 +20,6 @@ struct Stopwatch {
 Stopwatch& sharedStopwatch() {
     static Stopwatch stopwatch;
     return stopwatch;
-}
-
-std::unique_ptr<std::istream> openPlainFile(const std::string& name) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(name, error)) return nullptr;
-    auto file = std::make_unique<std::ifstream>(name, std::ios::binary);
-    if (!*file) return nullptr;
-    return file;
 }
 
 } // namespace
@@ -51,7 +41,7 @@ std::string AudioDevice::soundSuffix() const { return std::string(kSoundSuffix);
 
 std::optional<std::vector<std::uint8_t>> AudioDevice::readImageFile(const std::string& path, int& width,
                                                                     int& height) {
-    auto image = loadRgbaImage(path, openPlainFile);
+    auto image = loadRgbaImage(path);
     if (!image) return std::nullopt;
     width = image->width;
     height = image->height;
