@@ -1,0 +1,119 @@
+#include "GlTestWindow.h"
+
+#include "ogl/DrawState.h"
+#include "system/AppWindow.h"
+#include "system/ContextRebuild.h"
+#include "system/DisplayDevice.h"
+#include "system/SystemFactory.h"
+#include "system/VisualConfig.h"
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace vorlak::testing_support {
+
+namespace {
+
+struct GlWindow {
+    std::unique_ptr<SystemFactory> factory;
+    std::unique_ptr<DisplayDevice> display;
+    std::unique_ptr<VisualConfig> visual;
+    std::unique_ptr<AppWindow> window;
+};
+
+// Kept to the end of the process, as the game keeps its window: the GL objects of process-wide
+// owners stay valid for every test, and no GL call can come after the context.
+GlWindow* glWindow = nullptr;
+bool triedToOpen = false;
+
+} // namespace
+
+bool openGlTestWindow() {
+    if (glWindow) return true;
+    if (triedToOpen || !std::getenv("DISPLAY")) return false;
+    triedToOpen = true;
+    auto made = std::make_unique<GlWindow>();
+    made->factory = makePlatformFactory();
+    made->display = made->factory->createDisplayDevice();
+    if (!made->display) return false;
+    made->visual = made->factory->createVisualConfig(*made->display);
+    made->visual->setLevel(0);
+    made->visual->setDoubleBuffer(true);
+    made->visual->setRgba(1, 1, 1, 0);
+    made->visual->setDepth(16);
+    if (!made->visual->build()) return false;
+    made->window = made->factory->createAppWindow(*made->display, *made->visual);
+    if (!made->window->isValid()) return false;
+    made->window->setSize(kGlWindowSize, kGlWindowSize);
+    made->window->showWindow(true);
+    made->window->makeCurrent();
+    setContextRebuild(&rebuildContext);
+    DrawState::init();
+    glWindow = made.release();
+    return true;
+}
+
+void remakeGlContext() {
+    glWindow->window->destroyContext();
+    glWindow->window->createContext();
+    runContextRebuild();
+}
+
+GLenum takeGlError() {
+    GLenum first = GL_NO_ERROR;
+    for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError())
+        if (first == GL_NO_ERROR) first = error;
+    return first;
+}
+
+void startPixelFrame() {
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, kGlWindowSize, kGlWindowSize);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, kGlWindowSize, 0.0, kGlWindowSize, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+Pixel readPixel(int x, int y) {
+    Pixel pixel{};
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+    return pixel;
+}
+
+int countPixels(int x0, int y0, int x1, int y1, const std::function<bool(const Pixel&)>& test) {
+    const int width = x1 - x0;
+    const int height = y1 - y0;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+    glFinish();
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x0, y0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    int count = 0;
+    for (std::size_t index = 0; index < pixels.size(); index += 4)
+        if (test({pixels[index], pixels[index + 1], pixels[index + 2], pixels[index + 3]})) ++count;
+    return count;
+}
+
+bool isBlack(const Pixel& pixel) { return pixel[0] < 8 && pixel[1] < 8 && pixel[2] < 8; }
+
+void GlTest::SetUp() {
+    if (!openGlTestWindow()) GTEST_SKIP() << "no display for an OpenGL context";
+    DrawState::resetAll();
+    takeGlError();
+}
+
+void GlTest::TearDown() {
+    if (!glWindow) return;
+    DrawState::resetAll();
+    EXPECT_EQ(takeGlError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+} // namespace vorlak::testing_support

@@ -1,0 +1,46 @@
+#pragma once
+
+/// A real window with an OpenGL context for the drawing tests, made once per test program the way
+/// start-up makes it, and helpers to draw in window pixels and read the picture back.
+///
+/// Without a display the tests that need it skip themselves.
+
+#include "ogl/OpenGl.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+namespace vorlak::testing_support {
+
+inline constexpr int kGlWindowSize = 128;
+
+/// The context is current while it exists; false without a display.
+bool openGlTestWindow();
+
+/// Destroys the window's context and makes a new one, as a change of display format does, and runs
+/// the context rebuild that the window runs then.
+void remakeGlContext();
+
+/// Every GL error since the last call, 0 when there was none.
+GLenum takeGlError();
+
+/// Viewport and projection of window pixels, origin at the bottom left; black back buffer.
+void startPixelFrame();
+
+using Pixel = std::array<std::uint8_t, 4>;
+Pixel readPixel(int x, int y);
+/// The number of pixels of the rectangle (x0 <= x < x1, y0 <= y < y1) for which the test holds.
+int countPixels(int x0, int y0, int x1, int y1, const std::function<bool(const Pixel&)>& test);
+bool isBlack(const Pixel& pixel);
+
+/// For tests that draw: skips without a display and checks that no GL error is left behind.
+class GlTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+} // namespace vorlak::testing_support
