@@ -8,7 +8,9 @@
 /// form one group, and the groups stand in batch order (untextured first, then by texture; unlit
 /// first, then by material), so the renderer draws everything of one texture and material in one
 /// run. Code that sets GL state by itself calls DrawState::resetAll first, which leaves GL at the
-/// defaults listed below. Main thread only, with the context current.
+/// defaults listed below. Main thread only, with the context current; a handle kept for the whole
+/// process belongs in an object that is never destroyed, since no GL call may come from a static
+/// destructor.
 
 #include "ogl/Drawable.h"
 #include "ogl/Material.h"

@@ -7,7 +7,8 @@
 /// builds mipmaps when its filter cap allows them and, unless told, picks a compact internal format
 /// from the pixels. One filter setting, chosen by the player, holds for every texture; a texture
 /// never uses a finer filter than its cap. Copies share the texture; the last one deletes it.
-/// Main thread only, with the context current.
+/// Main thread only, with the context current. The last handle deletes the GL texture, so handles
+/// kept for the whole process belong in objects that are never destroyed.
 
 #include "ogl/OpenGl.h"
 

@@ -3,6 +3,7 @@
 #include "ogl/DrawState.h"
 #include "ogl/Light.h"
 #include "ogl/Material.h"
+#include "ogl/OpenGLTexFont.h"
 #include "ogl/Texture.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,28 @@ TEST_F(ContextRebuild, ObjectsComeBackAndOldNamesAreForgotten) {
     const int litBefore = countPixels(0, 0, 64, 64, isRed);
     EXPECT_EQ(litBefore, 64 * 64 / 2);
 
+    // A font whose atlas is a solid block: its text covers the same pixels before and after.
+    const int pictureWidth = 64, pictureHeight = 28 + 8;
+    std::vector<std::uint8_t> picture(pictureWidth * pictureHeight * 4, 0);
+    const auto metric = [&](int glyph, int index, int value) {
+        picture[(2 * index * pictureWidth + glyph) * 4] = static_cast<std::uint8_t>(value >> 8);
+        picture[((2 * index + 1) * pictureWidth + glyph) * 4] = static_cast<std::uint8_t>(value);
+    };
+    metric(0, 0, 6);
+    metric(0, 1, 2);
+    for (const auto& [index, value] : {std::pair{0, 6}, {1, 6}, {4, 8}}) metric('#' - 31, index, value);
+    std::fill(picture.begin() + 28 * pictureWidth * 4, picture.end(), 255);
+    OpenGLTexFont font(pictureWidth, pictureHeight, picture);
+    font.setSize(16, 16);
+    const auto drawText = [&] {
+        startPixelFrame();
+        font.draw("###", 70.0f, 70.0f, 0.0f);
+        DrawState::resetAll();
+        return countPixels(64, 64, 128, 128, [](const Pixel& p) { return p[0] > 128; });
+    };
+    const int textBefore = drawText();
+    EXPECT_EQ(textBefore, 3 * 12 * 12);
+
     state.setState();  // current across the rebuild
     texture.execute(); // last bound across the rebuild
     remakeGlContext();
@@ -79,6 +102,7 @@ TEST_F(ContextRebuild, ObjectsComeBackAndOldNamesAreForgotten) {
     drawTexturedStippledQuad(state);
     EXPECT_EQ(countPixels(0, 0, 64, 64, isRed), litBefore);
     EXPECT_TRUE(glIsTexture(texture.getName()));
+    EXPECT_EQ(drawText(), textBefore);
 
     // The material and the light compile into lists of the new context.
     EXPECT_FALSE(material.isCompiled());

@@ -194,15 +194,27 @@ TEST_F(DrawStateGl, BatchesGroupByTextureAndMaterialInBatchOrder) {
     EXPECT_FALSE(DrawState::shareGroup(textureOff, plain)); // a different texture handle
     EXPECT_TRUE(textureOff.isTextured());
 
+    DrawStateBuilder litBuilder;
+    litBuilder.setMaterial(Material({0.3f, 0.3f, 0.3f}, {0.0f, 0.0f, 0.0f}, 8.0f));
+    const DrawState lit = litBuilder.getState();
+    const Texture otherTexture = whiteTexture();
+    builder.reset();
+    builder.setTexture(otherTexture);
+    const DrawState otherTextured = builder.getState();
+    const bool textureFirst = texture < otherTexture;
+
     std::string log;
-    RecordingDrawable a(log, 'a'), b(log, 'b'), c(log, 'c'), d(log, 'd');
+    RecordingDrawable a(log, 'a'), b(log, 'b'), c(log, 'c'), d(log, 'd'), e(log, 'e'), f(log, 'f');
     DrawState::clearQueues();
+    otherTextured.enqueue(f);
     textured.enqueue(a);
+    lit.enqueue(e);
     plain.enqueue(b);
     texturedBlended.enqueue(c);
     textured.enqueue(d);
     DrawState::drawQueues();
-    EXPECT_EQ(log, "bac*d"); // untextured first; one batch for the texture, in the order queued
+    // Unlit before lit before textured, textures by name; one batch a texture, in the order queued.
+    EXPECT_EQ(log, textureFirst ? "beac*df" : "befac*d");
     DrawState::clearQueues();
     log.clear();
     DrawState::drawQueues();
