@@ -1,6 +1,6 @@
 #include "network/Broadcast.h"
 
-#include "network/NetworkReport.h"
+#include "config/ErrorReporting.h"
 #include "network/SocketErrors.h"
 
 #include <string>
@@ -19,7 +19,7 @@ NetSocket failAndClose(NetSocket socket, std::string_view context) {
 
 NetSocket openBroadcast(int port, std::optional<std::string_view> service, SocketAddress* target) {
     if (target == nullptr) {
-        reportNetworkError("openBroadcast: Must supply a return address structure!");
+        reportError("openBroadcast: Must supply a return address structure!");
         return kNoSocket;
     }
     *target = SocketAddress{};
@@ -27,12 +27,12 @@ NetSocket openBroadcast(int port, std::optional<std::string_view> service, Socke
         if (const auto servicePort = udpServicePort(std::string(*service))) {
             port = *servicePort;
         } else if (port <= 0) {
-            reportNetworkError("openBroadcast: No udp service {1}", {std::string(*service)});
+            reportError("openBroadcast: No udp service {1}", {std::string(*service)});
             return kNoSocket;
         }
     }
     if (port <= 0 || port > 0xFFFF) {
-        reportNetworkError("openBroadcast: Invalid port {1}", {std::to_string(port)});
+        reportError("openBroadcast: Invalid port {1}", {std::to_string(port)});
         return kNoSocket;
     }
 

@@ -2,7 +2,7 @@
 
 #include "base/ByteOrder.h"
 #include "base/Timestamp.h"
-#include "network/NetworkReport.h"
+#include "config/ErrorReporting.h"
 #include "network/SocketErrors.h"
 
 #include <algorithm>
@@ -89,6 +89,28 @@ struct Recording {
 
 Recording recording;
 
+/// The traffic of the links so far, for developers.
+void printStatistics() {
+    if (debugLevel < 1) return;
+    const double elapsed = Timestamp::getCurrent().getSeconds();
+    const auto rate = [&](std::uint32_t count) { return elapsed > 0.0 ? count / elapsed : 0.0; };
+    debugPrint("Server network statistics:\n");
+    debugPrint("  elapsed time    : %f\n", elapsed);
+    debugPrint("  bytes sent      : %d (%f/sec)\n", static_cast<int>(traffic.bytesSent),
+               rate(traffic.bytesSent));
+    debugPrint("  packets sent    : %d (%f/sec)\n", static_cast<int>(traffic.packetsSent),
+               rate(traffic.packetsSent));
+    if (traffic.packetsSent != 0)
+        debugPrint("  bytes/packet    : %f\n", static_cast<double>(traffic.bytesSent) / traffic.packetsSent);
+    debugPrint("  bytes recieved  : %d (%f/sec)\n", static_cast<int>(traffic.bytesReceived),
+               rate(traffic.bytesReceived));
+    debugPrint("  packets received: %d (%f/sec)\n", static_cast<int>(traffic.packetsReceived),
+               rate(traffic.packetsReceived));
+    if (traffic.packetsReceived != 0)
+        debugPrint("  bytes/packet    : %f\n",
+                   static_cast<double>(traffic.bytesReceived) / traffic.packetsReceived);
+}
+
 /// Milliseconds left until a deadline on the program clock; never negative.
 int millisecondsUntil(double deadlineSeconds) {
     const double left =
@@ -172,7 +194,7 @@ bool ServerLink::receiveGreeting(NetSocket socket) {
     versionReceived_ = true;
     std::string shown(getVersion());
     shown.insert(0, 8 - shown.size(), ' ');
-    reportNetworkError("Server version: '" + shown + "'");
+    reportError("Server version: '" + shown + "'");
     if (std::memcmp(version.data(), serverVersionString().data(), version.size()) != 0) {
         state_ = ServerLinkState::BadVersion;
         return false;
@@ -190,9 +212,11 @@ bool ServerLink::receiveGreeting(NetSocket socket) {
 
 ServerLink::~ServerLink() {
     if (currentLink == this) currentLink = nullptr;
+    const bool wasConnected = tcpSocket_ != kNoSocket;
     closeSockets();
     if (ownsRecording_) recording.end();
     ownsRecording_ = false;
+    if (wasConnected) printStatistics();
 }
 
 void ServerLink::closeSockets() {
@@ -295,7 +319,7 @@ int ServerLink::read(std::uint16_t& code, std::uint16_t& length, std::span<std::
         const bool inHeader = pendingCount_ < 4;
         pendingCount_ += static_cast<std::size_t>(got);
         traffic.bytesReceived += static_cast<std::uint32_t>(got);
-        if (inHeader && pendingCount_ < 4) reportNetworkError("ServerLink::read() loop");
+        if (inHeader && pendingCount_ < 4) reportError("ServerLink::read() loop");
         if (inHeader && pendingCount_ >= 4) traffic.packetsReceived += 1;
     }
 }
@@ -308,7 +332,7 @@ void ServerLink::requestUdpLink() {
     // A channel that cannot be set up fully is closed again; the game goes on over TCP alone.
     const auto local = localAddressOf(tcpSocket_);
     if (!local) {
-        reportNetworkError("Error: getsockname() failed, cannot get TCP port?");
+        reportError("Error: getsockname() failed, cannot get TCP port?");
         closeNetSocket(socket);
         return;
     }
@@ -318,9 +342,9 @@ void ServerLink::requestUdpLink() {
         return;
     }
     udpAddress_ = *local;
-    reportNetworkError("Network: Created local UDP downlink port {1}", {std::to_string(local->port)});
+    reportError("Network: Created local UDP downlink port {1}", {std::to_string(local->port)});
     if (setNonBlocking(socket) < 0) {
-        reportNetworkError("Error: Unable to set NonBlocking for UDP receive socket");
+        reportError("Error: Unable to set NonBlocking for UDP receive socket");
         closeNetSocket(socket);
         return;
     }
@@ -331,13 +355,13 @@ void ServerLink::requestUdpLink() {
 
 void ServerLink::onUdpFromServer() {
     udpConfirmed_ = true;
-    reportNetworkError("Got server's UDP packet back, server using UDP");
+    reportError("Got server's UDP packet back, server using UDP");
     send(kUdpLinkEstablished);
 }
 
 void ServerLink::onServerGotUdp() {
     udpConfirmed_ = true;
-    reportNetworkError("Server got our UDP, using UDP to server");
+    reportError("Server got our UDP, using UDP to server");
 }
 
 } // namespace vorlak

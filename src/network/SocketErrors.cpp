@@ -1,6 +1,6 @@
 #include "network/SocketErrors.h"
 
-#include "network/NetworkReport.h"
+#include "config/ErrorReporting.h"
 #include "network/Socket.h"
 
 #include <array>
@@ -91,9 +91,9 @@ std::string_view socketErrorText(int code) {
 void reportSocketErrorCode(std::optional<std::string_view> context, int code) {
     const std::string text(socketErrorText(code));
     if (context)
-        reportNetworkError("{1}: {2} ({3})", {std::string(*context), text, std::to_string(code)});
+        reportError("{1}: {2} ({3})", {std::string(*context), text, std::to_string(code)});
     else
-        reportNetworkError("{1} ({2})", {text, std::to_string(code)});
+        reportError("{1} ({2})", {text, std::to_string(code)});
 }
 
 void reportSocketError(std::optional<std::string_view> context) {

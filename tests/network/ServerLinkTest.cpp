@@ -4,6 +4,7 @@
 
 #include "WireBytes.h"
 #include "support/Environment.h"
+#include "support/ReportCollector.h"
 #include "support/ScriptedServer.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,7 @@ double secondsSince(Clock::time_point start) {
 class ServerLinkTest : public ::testing::Test {
 protected:
     void SetUp() override { test::startNetworkForTests(); }
+    test::ReportCollector reports;
 };
 
 TEST_F(ServerLinkTest, HandshakeGivesTheIdTheServerAssigns) {
@@ -51,6 +53,7 @@ TEST_F(ServerLinkTest, HandshakeGivesTheIdTheServerAssigns) {
     EXPECT_EQ(link.getId(), 7);
     EXPECT_EQ(link.getVersion(), "VLKS1910");
     EXPECT_EQ(serverVersionString(), "VLKS1910");
+    EXPECT_EQ(reports.reports(), std::vector<std::string>{"Server version: 'VLKS1910'"});
 }
 
 TEST_F(ServerLinkTest, HandshakeOutcomes) {
@@ -134,6 +137,8 @@ TEST_F(ServerLinkTest, FramesThatArriveAByteAtATimeAreKeptUntilWhole) {
     EXPECT_EQ(whole.payload, std::vector(frame.begin() + 4, frame.end()));
     EXPECT_EQ(trafficCounters().bytesReceived, frame.size());
     EXPECT_EQ(trafficCounters().packetsReceived, 1u);
+    // The header came in four parts: three receives left it unfinished.
+    EXPECT_EQ(reports.count("ServerLink::read() loop"), 3u);
 
     // Nothing more waiting: a read with a time-out gives nothing once it has passed.
     const auto start = Clock::now();
@@ -201,6 +206,8 @@ TEST_F(ServerLinkTest, TheUdpChannelCarriesTheFrequentMessagesOnceConfirmed) {
     ASSERT_TRUE(request);
     EXPECT_EQ(request->code, toWire(MessageCode::UdpLinkRequest));
     EXPECT_EQ(request->payload, std::vector<std::uint8_t>{3});
+    EXPECT_EQ(reports.count("Network: Created local UDP downlink port " + std::to_string(clientUdp.port)),
+              1u);
 
     // Unconfirmed, a tank state still goes by TCP.
     PlayerStateRecord state;
@@ -228,6 +235,7 @@ TEST_F(ServerLinkTest, TheUdpChannelCarriesTheFrequentMessagesOnceConfirmed) {
     EXPECT_EQ(confirm.code, toWire(MessageCode::UdpLinkRequest));
     link.onUdpFromServer();
     EXPECT_TRUE(link.isUdpConfirmed());
+    EXPECT_EQ(reports.count("Got server's UDP packet back, server using UDP"), 1u);
     const auto established = server.receiveDatagram(2000);
     ASSERT_TRUE(established);
     EXPECT_EQ(established->code, toWire(MessageCode::UdpLinkEstablished));
