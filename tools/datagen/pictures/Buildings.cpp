@@ -93,11 +93,14 @@ float concreteHeight(Vec2 p, std::uint32_t seed) {
     // Board marks of the formwork, faint horizontal lines.
     const float board = std::fabs(std::fmod(p.y * 8.0f, 1.0f) - 0.5f);
     height -= 0.03f * smoothstep(0.47f, 0.5f, board);
+    // Hairline cracks wandering across the panel.
+    const float crack = ridgedNoise(p, 5, 5, 0.55f, seed + 4u);
+    height -= 0.12f * smoothstep(0.9f, 0.985f, crack);
     // Tie holes in a three by three grid.
     const float tx = std::fmod(p.x * 3.0f, 1.0f) - 0.5f;
     const float ty = std::fmod(p.y * 3.0f, 1.0f) - 0.5f;
     const float tie = std::hypot(tx, ty) * 3.0f;
-    height -= 0.35f * smoothstep(0.05f, 0.03f, tie);
+    height -= 0.45f * smoothstep(0.075f, 0.05f, tie);
     return height;
 }
 
@@ -147,38 +150,37 @@ Picture paintBricks() {
     });
 }
 
-// Roof shingles: staggered rows, each overlapping the row below it.
+// A flat roof: gravel bedded in tar.
 
 Picture paintRoof() {
-    constexpr int kRows = 7;
-    constexpr int kPerRow = 5;
+    constexpr int kPebbles = 24;
     constexpr std::uint32_t kSeed = 51u;
+    // Round pebbles of several sizes; smaller grit fills the gaps between them.
+    const auto pebble = [](Vec2 p, int cells, std::uint32_t seed) {
+        const CellSample stone = cellNoise(p, cells, seed);
+        const float radius = 0.32f + 0.2f * idFraction(stone.id, 9u);
+        const float dome = clamp01(1.0f - stone.nearest / radius);
+        return std::sqrt(dome);
+    };
     HeightField heights(kSize, kSize);
-    heights.fill([](Vec2 p) {
-        const Block shingle = coursedBlock(p, kRows, kPerRow, 0.12f, kSeed);
-        // Thick at the lower edge of the shingle, thinning under the next row; gaps between shingles.
-        const float slope = 1.0f - shingle.local.y * 0.6f;
-        const float gap = bevel(std::min(shingle.local.x, 1.0f - shingle.local.x) * shingle.size.x, 0.006f);
-        const float grain = 0.04f * fractalNoise(p, 64, 3, 0.5f, kSeed + 1u);
-        return slope * (0.4f + 0.6f * gap) + grain;
+    heights.fill([&pebble](Vec2 p) {
+        return std::max(0.7f * pebble(p, kPebbles, kSeed), 0.35f * pebble(p, kPebbles * 3, kSeed + 1u)) +
+               0.03f * fractalNoise(p, 8, 3, 0.5f, kSeed + 2u);
     });
-    return paintLit(heights, 10.0f, 3, [](int, int, Vec2 p, float light, float dirt) {
-        const Block shingle = coursedBlock(p, kRows, kPerRow, 0.12f, kSeed);
-        const float tone = idFraction(shingle.id, 1u);
-        Vec3 colour = mix3(palette::slate, Vec3(0.32f, 0.26f, 0.22f), tone * 0.6f);
-        colour = shade(colour, 0.85f + 0.3f * idFraction(shingle.id, 2u));
-        const float granules =
-            hashFraction(static_cast<int>(p.x * 1024.0f), static_cast<int>(p.y * 1024.0f), kSeed);
-        colour = shade(colour, 0.9f + 0.2f * granules);
-        const float moss = smoothstep(0.25f, 0.6f, fractalNoise(p, 8, 5, 0.55f, kSeed + 2u));
-        colour = mix3(colour, Vec3(0.24f, 0.30f, 0.14f), moss * 0.45f * (1.0f - shingle.local.y));
-        // The shadow that each row throws on the one below.
-        const float overlap = smoothstep(0.22f, 0.0f, shingle.local.y);
-        const float underTop = smoothstep(0.5f, 1.0f, shingle.local.y);
-        const float gap =
-            smoothstep(0.012f, 0.0f, std::min(shingle.local.x, 1.0f - shingle.local.x) * shingle.size.x);
-        colour = shade(colour, (0.65f + 0.45f * light) * (1.0f - 0.6f * overlap) * (1.0f - 0.2f * underTop) *
-                                   (1.0f - 0.7f * gap));
+    return paintLit(heights, 9.0f, 3, [&pebble](int, int, Vec2 p, float light, float dirt) {
+        const CellSample stone = cellNoise(p, kPebbles, kSeed);
+        const CellSample grit = cellNoise(p, kPebbles * 3, kSeed + 1u);
+        const bool large = 0.7f * pebble(p, kPebbles, kSeed) >= 0.35f * pebble(p, kPebbles * 3, kSeed + 1u);
+        const std::uint32_t id = large ? stone.id : grit.id;
+        Vec3 colour = mix3(Vec3(0.52f, 0.50f, 0.47f), Vec3(0.64f, 0.57f, 0.47f), idFraction(id, 1u));
+        colour = mix3(colour, palette::slate, idFraction(id, 2u) * 0.6f);
+        colour = shade(colour, 0.8f + 0.35f * idFraction(id, 3u));
+        const float covered = smoothstep(
+            0.0f, 0.15f, std::max(pebble(p, kPebbles, kSeed), pebble(p, kPebbles * 3, kSeed + 1u)));
+        colour = mix3(Vec3(0.13f, 0.13f, 0.14f), colour, covered);
+        // Weathering: paler patches where the sun bleaches it, darker where water stands.
+        colour = shade(colour, 0.9f + 0.2f * fractalNoise(p, 4, 4, 0.5f, kSeed + 4u));
+        colour = shade(colour, 0.72f + 0.42f * light);
         return shade(colour, 1.0f - std::min(0.5f, dirt * 3.0f));
     });
 }

@@ -52,7 +52,7 @@ Vec4 glow(Vec2 p, const Vec3& colour, float coreRadius, float haloRadius, std::u
     }
     const float rim = smoothstep(1.0f, 0.82f, radius);
     const float alpha = clamp01((core + halo * 0.9f) * rim);
-    const Vec3 rgb = mix3(colour, palette::fireWhite * 1.0f, clamp01(core * 1.2f));
+    const Vec3 rgb = mix3(colour, palette::fireWhite, clamp01(core * core * 1.3f));
     return Vec4(rgb, alpha);
 }
 
@@ -62,7 +62,7 @@ Picture paintBolt(const ShotLook& shot, bool super) {
         for (int x = 0; x < kBoltSize; ++x) {
             const Vec2 p = unitPosition(x, y, kBoltSize, kBoltSize) * 2.0f - Vec2(1.0f);
             Vec4 pixel = super ? glow(p, shot.colour, 0.3f, 0.62f, shot.seed + 50u, 0.9f)
-                               : glow(p, shot.colour, 0.2f, 0.5f, shot.seed, 0.0f);
+                               : glow(p, shot.colour, 0.27f, 0.6f, shot.seed, 0.0f);
             if (super) {
                 // A thin shock ring around the super bullet.
                 const float ring = std::exp(-std::pow((glm::length(p) - 0.72f) / 0.05f, 2.0f));
@@ -120,7 +120,7 @@ Picture paintMissile() {
                 const float tongues =
                     fractalNoise(Vec2(angle + phase, phase), 6, 3, 0.55f, 221u) * 0.5f + 0.5f;
                 const float flicker = 0.85f + 0.15f * std::sin(phase * 2.0f * kPi * 3.0f);
-                const float reach = (0.35f + 0.45f * tongues) * flicker;
+                const float reach = (0.45f + 0.42f * tongues) * flicker;
                 const float flame = smoothstep(reach, reach * 0.3f, radius);
                 const float core = std::exp(-std::pow(radius / 0.18f, 2.0f) * 2.0f);
                 const float heat = clamp01(core + flame * 0.6f);
@@ -174,7 +174,10 @@ Picture paintExplosion(int variant) {
                 const float edge = smoothstep(1.0f, 0.82f, glm::length(p));
                 const float alpha =
                     clamp01(smoothstep(0.0f, 0.25f, density) * fade * (0.6f + 0.4f * heat) * 1.2f) * edge;
-                const Vec3 rgb = shade(fireColour(heat), 0.8f + 0.4f * billows);
+                const float folds =
+                    fractalNoise(flow * 1.5f + Vec2(0.3f, time * 0.05f), 6, 4, 0.5f, seed + 2u);
+                const Vec3 rgb =
+                    shade(fireColour(clamp01(heat - 0.25f * std::max(0.0f, folds))), 0.65f + 0.7f * billows);
                 picture.at(originX + x, originY + y) = Vec4(rgb, alpha);
             }
         }

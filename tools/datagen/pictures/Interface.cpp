@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 
 namespace vorlak::datagen {
 
@@ -38,24 +39,36 @@ float arrowDistance(Vec2 p) {
     return std::min(shaft, head);
 }
 
-/// Paints a shape from its distance field (in pixels): a dark outline, a bevelled metal face lit from
-/// above, a glint, and a soft glow of `glowColour` outside.
-Vec4 bevelledShape(float distance, float bevelWidth, float lightAcross, float glint, const Vec3& face,
-                   const Vec3& glowColour, float glowWidth) {
+/// Paints a shape from its distance field (in pixels): a dark outline, a metal face whose bevel
+/// slopes down to the edge and is lit from the upper left, a glint, and a soft glow of
+/// `glowColour` outside. `gradient` is the direction in which the distance grows.
+Vec4 bevelledShape(float distance, Vec2 gradient, float bevelWidth, float sheen, float glint,
+                   const Vec3& face, const Vec3& glowColour, float glowWidth) {
     const float outline = 3.0f;
     const float inside = smoothstep(0.5f, -0.5f, distance);
     const float covered = smoothstep(outline + 0.5f, outline - 0.5f, distance);
-    const float depth = clamp01(-distance / bevelWidth);
-    const float rim = 1.0f - depth;
-    Vec3 metal = shade(face, 0.75f + 0.5f * lightAcross);
-    metal = mix3(metal, shade(face, 1.4f), rim * 0.5f * lightAcross);
-    metal = mix3(metal, shade(face, 0.55f), rim * 0.5f * (1.0f - lightAcross));
-    metal = mix3(metal, Vec3(1.0f), glint);
+    const float rim = 1.0f - clamp01(-distance / bevelWidth);
+    // On the bevel the surface tilts outwards; on the face it is flat.
+    const Vec3 normal = glm::normalize(Vec3(gradient * (rim * 1.4f), 1.0f));
+    const Vec3 sun = glm::normalize(Vec3(-0.5f, 0.7f, 0.6f));
+    const float lit = std::max(0.0f, glm::dot(normal, sun)) / sun.z;
+    const float specular =
+        std::pow(std::max(0.0f, glm::dot(glm::reflect(-sun, normal), Vec3(0.0f, 0.0f, 1.0f))), 24.0f);
+    Vec3 metal = shade(face, (0.55f + 0.5f * sheen) * (0.45f + 0.6f * lit));
+    metal = mix3(metal, Vec3(1.0f), clamp01(specular * 0.8f + glint));
     const Vec3 rgb = mix3(Vec3(0.04f, 0.03f, 0.02f), metal, inside);
     const float glow = std::exp(-std::max(0.0f, distance - outline) / glowWidth) * 0.55f;
     if (covered > 0.0f)
         return Vec4(mix3(glowColour, rgb, covered), clamp01(covered + (1.0f - covered) * glow));
     return Vec4(glowColour, glow * smoothstep(glowWidth * 6.0f, glowWidth * 3.0f, distance));
+}
+
+/// The distance field's outward direction at a point, from its differences one pixel apart.
+Vec2 distanceGradient(const std::function<float(Vec2)>& distance, Vec2 p, float pixel) {
+    const float dx = distance(p + Vec2(pixel, 0.0f)) - distance(p - Vec2(pixel, 0.0f));
+    const float dy = distance(p + Vec2(0.0f, pixel)) - distance(p - Vec2(0.0f, pixel));
+    const float length = std::hypot(dx, dy);
+    return length > 0.0f ? Vec2(dx, dy) / length : Vec2(0.0f);
 }
 
 Picture paintMenuArrow() {
@@ -70,9 +83,10 @@ Picture paintMenuArrow() {
             for (int x = 0; x < kArrowFrame; ++x) {
                 const Vec2 p = unitPosition(x, y, kArrowFrame, kArrowFrame) * 2.2f - Vec2(1.1f + nudge, 1.1f);
                 const float distance = arrowDistance(p) * (kArrowFrame / 2.2f);
+                const Vec2 gradient = distanceGradient(arrowDistance, p, 2.2f / kArrowFrame);
                 const float across = clamp01(0.5f + p.y * 1.2f);
                 const float glint = std::exp(-std::pow((p.x - sweep) / 0.12f, 2.0f)) * 0.7f;
-                Vec4 pixel = bevelledShape(distance, 5.0f, across, glint, gold, glow, 2.0f);
+                Vec4 pixel = bevelledShape(distance, gradient, 5.0f, across, glint, gold, glow, 2.0f);
                 pixel.a *= smoothstep(0.0f, 3.0f, static_cast<float>(std::min(x, kArrowFrame - 1 - x)));
                 picture.at(frame * kArrowFrame + x, y) = pixel;
             }
@@ -141,7 +155,9 @@ Picture paintTitle() {
             const float brushed = fractalNoise(Vec2(p.x * 0.02f, p.y * 0.6f), 16, 3, 0.5f, 301u) * 0.1f;
             Vec3 face = steel;
             face = mix3(face, Vec3(1.0f, 0.62f, 0.3f), smoothstep(0.35f, 0.0f, band) * 0.7f);
-            Vec4 value = bevelledShape(distance, 9.0f, clamp01(across + brushed), 0.0f, face, glow, 6.0f);
+            const Vec2 gradient = distanceGradient(titleDistance, p, 1.0f / kScale);
+            Vec4 value =
+                bevelledShape(distance, gradient, 10.0f, clamp01(across + brushed), 0.0f, face, glow, 6.0f);
             picture.at(x, y) = value;
         }
     }

@@ -172,7 +172,19 @@ Picture paintBaseTop(const TeamLook& team) {
     return picture;
 }
 
-// The base walls: armoured panels with rivets along their seams.
+// The base walls: armoured panels, each with a sunken field of diamond tread plate.
+
+float treadPlate(Vec2 uv) {
+    // Raised diamonds on a slanted grid, alternating in direction: 16 across the picture.
+    const Vec2 grid(uv.x * 16.0f, uv.y * 16.0f);
+    const Vec2 cell(grid.x - std::floor(grid.x) - 0.5f, grid.y - std::floor(grid.y) - 0.5f);
+    const bool flip = (static_cast<int>(std::floor(grid.x)) + static_cast<int>(std::floor(grid.y))) % 2 != 0;
+    const Vec2 axis = flip ? Vec2(0.7071f, 0.7071f) : Vec2(0.7071f, -0.7071f);
+    const float along = glm::dot(cell, axis);
+    const float across = glm::dot(cell, Vec2(-axis.y, axis.x));
+    const float d = std::fabs(along) / 0.36f + std::fabs(across) / 0.09f;
+    return smoothstep(1.0f, 0.6f, d);
+}
 
 Picture paintBaseWall(const TeamLook& team) {
     HeightField heights(kBaseSize, kBaseSize);
@@ -180,6 +192,9 @@ Picture paintBaseWall(const TeamLook& team) {
         const Vec2 cell = Vec2(std::fmod(uv.x * 2.0f, 1.0f), std::fmod(uv.y * 2.0f, 1.0f));
         const float inset = insetDistance(cell, Vec2(0.0f), Vec2(1.0f)) * 0.5f;
         float height = 0.3f + 0.4f * bevel(inset - 0.004f, 0.02f);
+        // The sunken field inside the frame.
+        height -= 0.15f * bevel(inset - 0.06f, 0.01f);
+        height += 0.06f * treadPlate(uv) * smoothstep(0.065f, 0.075f, inset);
         height += 0.01f * fractalNoise(uv, 32, 3, 0.5f, team.seed + 5u);
         for (int i = 0; i < 6; ++i) {
             const float along = (static_cast<float>(i) + 0.5f) / 6.0f;
@@ -196,10 +211,13 @@ Picture paintBaseWall(const TeamLook& team) {
             const float light = heights.light(x, y, 14.0f);
             const float dirt = cavity[static_cast<std::size_t>(y) * kBaseSize + x];
             Vec3 colour = paintedMetal(team, uv, light, dirt, 0.04f);
-            // A light stripe through the middle of each panel row.
-            const float row = std::fabs(std::fmod(uv.y * 2.0f, 1.0f) - 0.5f);
-            colour = mix3(colour, shade(mix3(team.colour, Vec3(1.0f), 0.55f), 0.7f + 0.3f * light),
-                          smoothstep(0.07f, 0.06f, row) * smoothstep(0.0f, 0.01f, row - 0.0f) * 0.8f);
+            // The tread plate is worn brighter on its raised diamonds.
+            const Vec2 cell = Vec2(std::fmod(uv.x * 2.0f, 1.0f), std::fmod(uv.y * 2.0f, 1.0f));
+            const float inset = insetDistance(cell, Vec2(0.0f), Vec2(1.0f)) * 0.5f;
+            const float field = smoothstep(0.065f, 0.075f, inset);
+            colour = mix3(colour, shade(colour, 0.75f), field * 0.5f);
+            colour = mix3(colour, shade(mix3(team.colour, Vec3(0.8f), 0.4f), 0.7f + 0.4f * light),
+                          treadPlate(uv) * field * 0.5f);
             picture.at(x, y) = Vec4(colour, 1.0f);
         }
     }

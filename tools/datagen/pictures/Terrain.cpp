@@ -57,6 +57,45 @@ BladeHit grassBlades(Vec2 p, int cells, float length, float width, std::uint32_t
     return best;
 }
 
+/// Tufts of grass seen from above: blades fanning out from a root, tips lighter than the base.
+BladeHit grassTufts(Vec2 p, int cells, std::uint32_t seed) {
+    constexpr int kBlades = 6;
+    const float x = p.x * static_cast<float>(cells);
+    const float y = p.y * static_cast<float>(cells);
+    const int ix = static_cast<int>(std::floor(x));
+    const int iy = static_cast<int>(std::floor(y));
+    BladeHit best;
+    float bestOrder = -1.0f;
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int cx = ((ix + dx) % cells + cells) % cells;
+            const int cy = ((iy + dy) % cells + cells) % cells;
+            const Vec2 root(static_cast<float>(ix + dx) + hashFraction(cx, cy, seed),
+                            static_cast<float>(iy + dy) + hashFraction(cx, cy, seed + 1u));
+            const Vec2 offset = Vec2(x, y) - root;
+            if (glm::dot(offset, offset) > 1.0f) continue;
+            for (int blade = 0; blade < kBlades; ++blade) {
+                const std::uint32_t key = seed + 10u + static_cast<std::uint32_t>(blade) * 7u;
+                const float angle = hashFraction(cx, cy, key) * 2.0f * kPi;
+                const float length = 0.45f + 0.45f * hashFraction(cx, cy, key + 1u);
+                const Vec2 along(std::cos(angle), std::sin(angle));
+                const float t = std::clamp(glm::dot(offset, along) / length, 0.0f, 1.0f);
+                const float distance = glm::length(offset - along * (t * length));
+                const float width = 0.09f * (1.0f - 0.8f * t);
+                const float coverage = smoothstep(width, width * 0.3f, distance);
+                const float order = hashFraction(cx, cy, key + 2u) + t * 0.5f; // tips lie on top
+                if (coverage > 0.0f && order > bestOrder) {
+                    bestOrder = order;
+                    best.coverage = coverage;
+                    best.tip = t;
+                    best.shade = 0.75f + 0.45f * hashFraction(cx, cy, key + 3u);
+                }
+            }
+        }
+    }
+    return best;
+}
+
 Vec3 grassColour(Vec2 p) {
     // Broad, gentle changes of hue, so that the repeats do not show from afar.
     const float hue = fractalNoise(p, 8, 3, 0.5f, 11u) * 0.5f + 0.5f;
@@ -77,11 +116,12 @@ Vec3 grassColour(Vec2 p) {
     const Vec3 fineColour =
         shade(mix3(palette::grassDark, palette::grass, 0.4f + 0.6f * fine.tip), fine.shade);
     colour = mix3(shade(colour, 0.85f), fineColour, fine.coverage * (1.0f - bare * 0.7f));
-    const BladeHit coarse = grassBlades(p + Vec2(0.5f / 90.0f, 0.0f), 90, 1.0f, 0.14f, 16u);
-    const Vec3 coarseColour = shade(
-        mix3(mix3(palette::grassDark, palette::grass, 0.6f), palette::grassLight, coarse.tip), coarse.shade);
-    colour = mix3(shade(colour, 1.0f - 0.2f * coarse.coverage), coarseColour,
-                  coarse.coverage * 0.85f * (1.0f - bare * 0.8f));
+    const BladeHit tuft = grassTufts(p, 40, 16u);
+    const Vec3 tuftColour =
+        shade(mix3(mix3(palette::grassDark, palette::grass, 0.5f), palette::grassLight, tuft.tip * 0.8f),
+              tuft.shade);
+    colour =
+        mix3(shade(colour, 1.0f - 0.25f * tuft.coverage), tuftColour, tuft.coverage * (1.0f - bare * 0.8f));
 
     // Tiny clover flowers, few and far between.
     const CellSample flower = cellNoise(p, 70, 17u);
@@ -98,22 +138,36 @@ Vec3 zoneColour(const Vec3& grass) {
     return Vec3(grass.g * 1.05f, grass.r * 0.55f + grass.b * 0.3f, grass.g * 0.9f);
 }
 
-Picture paintGround(bool zone) {
+Picture paintGrass() {
     Picture picture(kGroundSize, kGroundSize);
     for (int y = 0; y < kGroundSize; ++y) {
         for (int x = 0; x < kGroundSize; ++x) {
-            const Vec3 colour = grassColour(unitPosition(x, y, kGroundSize, kGroundSize));
-            picture.at(x, y) = Vec4(zone ? zoneColour(colour) : colour, 1.0f);
+            picture.at(x, y) = Vec4(grassColour(unitPosition(x, y, kGroundSize, kGroundSize)), 1.0f);
         }
+    }
+    return picture;
+}
+
+/// Both grounds come from one turf, painted once.
+const Picture& grass() {
+    static const Picture turf = paintGrass();
+    return turf;
+}
+
+Picture paintZoneGround() {
+    Picture picture = grass();
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            picture.at(x, y) = Vec4(zoneColour(Vec3(picture.at(x, y))), 1.0f);
     }
     return picture;
 }
 
 float cloudDensity(Vec2 p) {
     const Vec2 warp(fractalNoise(p, 3, 3, 0.5f, 21u), fractalNoise(p + Vec2(0.4f, 0.1f), 3, 3, 0.5f, 22u));
-    const float billows = fractalNoise(p + warp * 0.08f, 4, 6, 0.52f, 23u);
+    const float billows = fractalNoise(p + warp * 0.1f, 4, 6, 0.47f, 23u);
     const float detail = ridgedNoise(p, 16, 3, 0.5f, 24u);
-    return billows + 0.12f * (detail - 0.5f);
+    return billows + 0.06f * (detail - 0.5f) * smoothstep(0.35f, 0.05f, billows);
 }
 
 Picture paintClouds() {
@@ -123,7 +177,7 @@ Picture paintClouds() {
         for (int x = 0; x < kCloudSize; ++x) {
             const Vec2 p = unitPosition(x, y, kCloudSize, kCloudSize);
             const float density = cloudDensity(p);
-            const float coverage = smoothstep(-0.02f, 0.38f, density);
+            const float coverage = smoothstep(-0.04f, 0.42f, density);
             // Thick parts are a little grey underneath; edges facing the sun stay white.
             const float lit = clamp01((density - cloudDensity(p + towardsSun * 4.0f)) * 6.0f + 0.5f);
             const float grey = 0.8f + 0.2f * lit - 0.1f * smoothstep(0.3f, 0.7f, density);
@@ -221,8 +275,8 @@ Picture paintMountain(int index) {
 
 std::vector<PictureEntry> terrainPictures() {
     std::vector<PictureEntry> entries{
-        {"std_ground", PictureFormat::rgb, [] { return paintGround(false); }},
-        {"zone_ground", PictureFormat::rgb, [] { return paintGround(true); }},
+        {"std_ground", PictureFormat::rgb, [] { return grass(); }},
+        {"zone_ground", PictureFormat::rgb, paintZoneGround},
         {"clouds", PictureFormat::greyAlpha, paintClouds},
     };
     for (int index = 0; index < kMountainPictures; ++index) {
