@@ -240,11 +240,8 @@ std::string_view ServerLink::getVersion() const {
 bool ServerLink::send(std::uint16_t code, std::span<const std::uint8_t> payload) {
     if (state_ != ServerLinkState::Okay || payload.size() > kMaxSendPayload) return false;
 
-    std::array<std::uint8_t, 4 + kMaxSendPayload> frame;
-    packUInt16(frame.data(), static_cast<std::uint16_t>(payload.size()));
-    packUInt16(frame.data() + 2, code);
-    if (!payload.empty()) std::memcpy(frame.data() + 4, payload.data(), payload.size());
-    const auto bytes = std::span<const std::uint8_t>(frame.data(), 4 + payload.size());
+    std::array<std::uint8_t, kFrameHeaderSize + kMaxSendPayload> frame;
+    const auto bytes = *writeFrame(frame, code, payload);
 
     const bool byUdp =
         udpSocket_ != kNoSocket && (code == kUdpLinkRequest || (udpConfirmed_ && travelsByUdp(code)));
@@ -294,33 +291,26 @@ int ServerLink::read(std::uint16_t& code, std::uint16_t& length, std::span<std::
     const bool unlimited = timeoutMs < 0;
     const double deadline = unlimited ? 0.0 : secondsFromNow(timeoutMs);
     for (;;) {
-        const std::size_t announced = pendingCount_ >= 4 ? bigEndian16(pending_.data()) : 0;
-        if (pendingCount_ >= 4 && announced > kMaxPayload) {
-            pendingCount_ = 0;
-            return ReadFailed;
-        }
-        const std::size_t wanted = pendingCount_ < 4 ? 4 : 4 + announced;
-        if (pendingCount_ == wanted) {
-            length = static_cast<std::uint16_t>(announced);
-            code = bigEndian16(pending_.data() + 2);
-            if (announced != 0) std::memcpy(buffer.data(), pending_.data() + 4, announced);
-            recording.append(std::span<const std::uint8_t>(pending_.data(), wanted));
-            pendingCount_ = 0;
-            return ReadMessage;
-        }
-
         const int ready = waitReadable(tcpSocket_, unlimited ? -1 : millisecondsUntil(deadline));
         if (ready == 0) return ReadNothing;
         if (ready < 0) return ReadFailed;
-        const long got =
-            receiveSome(tcpSocket_, std::span(pending_).subspan(pendingCount_, wanted - pendingCount_));
+        const long got = receiveSome(tcpSocket_, pending_.space());
         if (got <= 0) return ReadFailed;
 
-        const bool inHeader = pendingCount_ < 4;
-        pendingCount_ += static_cast<std::size_t>(got);
+        const bool wasInHeader = pending_.inHeader();
+        const auto step = pending_.received(static_cast<std::size_t>(got));
         traffic.bytesReceived += static_cast<std::uint32_t>(got);
-        if (inHeader && pendingCount_ < 4) reportError("ServerLink::read() loop");
-        if (inHeader && pendingCount_ >= 4) traffic.packetsReceived += 1;
+        if (wasInHeader && pending_.inHeader()) reportError("ServerLink::read() loop");
+        if (wasInHeader && !pending_.inHeader()) traffic.packetsReceived += 1;
+        if (step == FrameAssembler::Step::TooLong) return ReadFailed;
+        if (step == FrameAssembler::Step::Complete) {
+            const auto payload = pending_.payload();
+            code = pending_.code();
+            length = static_cast<std::uint16_t>(payload.size());
+            if (!payload.empty()) std::memcpy(buffer.data(), payload.data(), payload.size());
+            recording.append(pending_.frame());
+            return ReadMessage;
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 /// close it.
 
 #include "base/Vec.h"
+#include "network/Frame.h"
 #include "network/NetAddress.h"
 #include "network/Socket.h"
 
@@ -131,9 +132,8 @@ private:
     bool versionReceived_ = false;
     bool ownsRecording_ = false;
 
-    // The message being received over TCP: header and payload as far as they have come.
-    std::array<std::uint8_t, 4 + kMaxPayload> pending_{};
-    std::size_t pendingCount_ = 0;
+    // The message being received over TCP, as far as it has come.
+    FrameAssembler pending_;
 };
 
 /// The link of the user's game, null when none.

@@ -1,6 +1,7 @@
 #include "support/ScriptedServer.h"
 
 #include "base/ByteOrder.h"
+#include "network/Frame.h"
 
 #include <chrono>
 #include <memory>
@@ -18,11 +19,9 @@ SocketAddress loopback(std::uint16_t port) {
 void startNetworkForTests() { static const auto startup = std::make_unique<NetworkStartup>(); }
 
 std::vector<std::uint8_t> frameBytes(std::uint16_t code, std::span<const std::uint8_t> payload) {
-    std::vector<std::uint8_t> bytes(4 + payload.size());
-    packUInt16(bytes.data(), static_cast<std::uint16_t>(payload.size()));
-    packUInt16(bytes.data() + 2, code);
-    std::copy(payload.begin(), payload.end(), bytes.begin() + 4);
-    return bytes;
+    std::array<std::uint8_t, kFrameHeaderSize + kMaxFramePayload> buffer;
+    const auto frame = writeFrame(buffer, code, payload);
+    return frame ? std::vector<std::uint8_t>(frame->begin(), frame->end()) : std::vector<std::uint8_t>{};
 }
 
 Greeting Greeting::standard(std::uint8_t id) { return withVersion("VLKS1910", id); }
