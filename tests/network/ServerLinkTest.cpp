@@ -253,6 +253,34 @@ TEST_F(ServerLinkTest, TheUdpChannelCarriesTheFrequentMessagesOnceConfirmed) {
     EXPECT_FALSE(server.receiveDatagram(100));
 }
 
+TEST_F(ServerLinkTest, AUdpChannelThatCannotBeSetUpLeavesTheLinkOnTcp) {
+    ScriptedServer server;
+    ServerLink link(server.address(), server.port());
+    ASSERT_EQ(link.getState(), ServerLinkState::Okay);
+    ASSERT_TRUE(server.waitForClient());
+
+    // Another socket holds the UDP port that the link would bind.
+    const NetSocket squatter = openUdpSocket();
+    ASSERT_EQ(bindSocket(squatter, server.clientAddress()), 0);
+    link.requestUdpLink();
+    closeNetSocket(squatter);
+    EXPECT_FALSE(link.hasUdpSocket());
+    EXPECT_EQ(reports.count("Network: Created local UDP downlink port " +
+                            std::to_string(server.clientAddress().port)),
+              0u);
+
+    // Reads wait for TCP as before, and everything goes by TCP.
+    const auto start = Clock::now();
+    EXPECT_EQ(readFrom(link, 200).result, ReadNothing);
+    EXPECT_GE(secondsSince(start), 0.19);
+    PlayerStateRecord state;
+    link.sendTankState(1, state);
+    const auto update = server.receiveFrame();
+    ASSERT_TRUE(update);
+    EXPECT_EQ(update->code, toWire(MessageCode::PlayerUpdate));
+    EXPECT_FALSE(server.receiveDatagram(100));
+}
+
 TEST_F(ServerLinkTest, DatagramsThatAreShortOverlongOrFromAnotherHostAreIgnored) {
     ScriptedServer server;
     ServerLink link(server.address(), server.port());
