@@ -1,5 +1,6 @@
 #include "LiveWindowSupport.h"
 #include "system/AppWindow.h"
+#include "system/AudioDevice.h"
 #include "system/DisplayDevice.h"
 #include "system/SystemFactory.h"
 #include "system/VisualConfig.h"
@@ -194,6 +195,20 @@ TEST_F(LiveWindow, RealInputArrivesAsKeyEvents) {
             << static_cast<int>(keys[i].key.character) << " code " << static_cast<int>(keys[i].key.code)
             << " modifiers " << keys[i].key.modifiers;
     }
+}
+
+TEST_F(LiveWindow, FullScreenCoversTheScreen) {
+    window->setFullScreen();
+    drainEvents(std::chrono::milliseconds(300));
+    int width = 0, height = 0;
+    window->getSize(width, height);
+    EXPECT_EQ(width, display->getWidth());
+    EXPECT_EQ(height, display->getHeight());
+}
+
+TEST_F(LiveWindow, AudioDeviceIsMadeOnce) {
+    AudioDevice& device = getAudioDevice();
+    EXPECT_EQ(&device, &getAudioDevice());
 }
 
 TEST_F(LiveWindow, CloseRequestGivesAQuitEvent) {
