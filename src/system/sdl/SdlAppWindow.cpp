@@ -15,7 +15,7 @@ constexpr Uint32 kWindowFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
 
 SdlAppWindow::SdlAppWindow(SdlDisplayDevice& display, const SdlVisualConfig& visual)
     : AppWindow(&display), display(display), visual(visual) {
-    if (visual.isIndexed()) return;
+    if (visual.isUnavailable()) return;
     for (const bool withMultisample : {true, false}) {
         if (!withMultisample && !visual.wantsMultisample()) break;
         this->visual.applyAttributes(withMultisample);

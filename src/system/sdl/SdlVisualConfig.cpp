@@ -6,7 +6,7 @@ namespace vorlak {
 
 void SdlVisualConfig::setLevel(int level) {
     // Only the main plane exists; an overlay or underlay request cannot be met.
-    if (level != 0) indexed = true;
+    otherPlane = level != 0;
     changed();
 }
 
@@ -80,7 +80,7 @@ void SdlVisualConfig::applyAttributes(bool withMultisample) const {
 
 bool SdlVisualConfig::build() {
     if (buildResult) return *buildResult;
-    if (indexed) return *(buildResult = false);
+    if (indexed || otherPlane) return *(buildResult = false);
     bool found = false;
     for (const bool withMultisample : {true, false}) {
         if (!withMultisample && !wantsMultisample()) break;

@@ -32,12 +32,14 @@ public:
     /// Sets SDL's attributes for the next window, with or without the multisample request.
     void applyAttributes(bool withMultisample) const;
     bool wantsMultisample() const { return samples > 1; }
-    bool isIndexed() const { return indexed; }
+    /// A request that no SDL window can meet: colour index, or a plane other than the main one.
+    bool isUnavailable() const { return indexed || otherPlane; }
 
 private:
     void changed() { buildResult.reset(); }
 
     bool indexed = false;
+    bool otherPlane = false;
     bool doubleBuffer = false;
     bool stereo = false;
     int red = 0, green = 0, blue = 0, alpha = 0;
