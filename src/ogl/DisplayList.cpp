@@ -1,11 +1,12 @@
 #include "ogl/DisplayList.h"
 
 #include "ogl/ContextHooks.h"
+#include "ogl/CurrentContext.h"
 
 namespace vorlak {
 
 DisplayList::Record::~Record() {
-    if (name != 0 && generation == contextGeneration()) glDeleteLists(name, 1);
+    if (name != 0 && generation == contextGeneration() && isGlContextCurrent()) glDeleteLists(name, 1);
 }
 
 DisplayList::DisplayList() : record(std::make_shared<Record>()) {}

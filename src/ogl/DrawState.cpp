@@ -1,6 +1,7 @@
 #include "ogl/DrawState.h"
 
 #include "ogl/ContextHooks.h"
+#include "ogl/CurrentContext.h"
 
 #include <array>
 #include <cmath>
@@ -69,6 +70,18 @@ void enableIf(GLenum feature, bool on) {
         glDisable(feature);
 }
 
+/// Draws nothing under the solid pattern, which is GL's own default. Some drivers keep a copy of the
+/// pattern that starts empty and update it only when a draw finds it changed, so an empty pattern
+/// first used in a new context would be taken for the copy and draw solid.
+void primeStipple() {
+    glCallList(stippleBase + kStippleLevels - 1);
+    glEnable(GL_POLYGON_STIPPLE);
+    glBegin(GL_TRIANGLES);
+    for (int corner = 0; corner < 3; ++corner) glVertex3f(0.0f, 0.0f, 0.0f);
+    glEnd();
+    glDisable(GL_POLYGON_STIPPLE);
+}
+
 void buildStippleLists(void*) {
     stippleBase = glGenLists(kStippleLevels);
     for (int level = 0; level < kStippleLevels; ++level) {
@@ -82,6 +95,7 @@ void buildStippleLists(void*) {
         glLineStipple(1, pattern);
         glEndList();
     }
+    primeStipple();
 }
 
 void callStipple(int level) {
@@ -129,7 +143,12 @@ DrawState::Record::~Record() {
     } else {
         std::erase_if(group->queue, [this](const QueuedDraw& entry) { return entry.state == this; });
     }
-    if (current == this) DrawState::resetAll();
+    if (current == this) {
+        if (isGlContextCurrent())
+            DrawState::resetAll();
+        else
+            current = nullptr;
+    }
 }
 
 namespace {

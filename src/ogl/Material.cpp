@@ -1,6 +1,7 @@
 #include "ogl/Material.h"
 
 #include "ogl/ContextHooks.h"
+#include "ogl/CurrentContext.h"
 
 #include <algorithm>
 #include <vector>
@@ -51,7 +52,7 @@ std::vector<std::weak_ptr<Material::Record>>& materialList() {
 
 Material::Record::~Record() {
     removeContextHook(&Record::rebuild, this);
-    if (list != 0 && listGeneration == contextGeneration()) glDeleteLists(list, 1);
+    if (list != 0 && listGeneration == contextGeneration() && isGlContextCurrent()) glDeleteLists(list, 1);
     auto& records = materialList();
     records.erase(std::remove_if(records.begin(), records.end(),
                                  [this](const auto& entry) {

@@ -1,6 +1,7 @@
 #include "ogl/Texture.h"
 
 #include "ogl/ContextHooks.h"
+#include "ogl/CurrentContext.h"
 
 #include <algorithm>
 #include <array>
@@ -90,7 +91,8 @@ const Texture::Record* lastBound = nullptr;
 Texture::Record::~Record() {
     removeContextHook(&Record::rebuild, this);
     // A name of an earlier context is not this context's to delete.
-    if (name != 0 && nameGeneration == contextGeneration()) glDeleteTextures(1, &name);
+    if (name != 0 && nameGeneration == contextGeneration() && isGlContextCurrent())
+        glDeleteTextures(1, &name);
     auto& list = textureList();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     if (lastBound == this) lastBound = nullptr;

@@ -1,4 +1,5 @@
 #include "GlTestWindow.h"
+#include "ogl/CurrentContext.h"
 #include "ogl/DisplayList.h"
 #include "ogl/DrawState.h"
 #include "ogl/Light.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace vorlak {
@@ -125,6 +127,43 @@ TEST_F(ContextRebuild, ObjectsComeBackAndOldNamesAreForgotten) {
     glColor3f(0.0f, 1.0f, 0.0f);
     list.end();
     EXPECT_TRUE(glIsList(list.getName()));
+}
+
+TEST_F(ContextRebuild, HandlesDroppedWithoutAContextAreForgotten) {
+    const std::vector<std::uint8_t> grey(2 * 2 * 4, 90);
+    auto texture = std::make_unique<Texture>(2, 2, grey, 1, true, 0);
+    auto material = std::make_unique<Material>(std::array<float, 3>{0.7f, 0.1f, 0.1f},
+                                               std::array<float, 3>{0.0f, 0.0f, 0.0f}, 3.0f);
+    DrawStateBuilder builder;
+    builder.setTexture(*texture);
+    builder.setMaterial(*material);
+    auto state = std::make_unique<DrawState>(builder.getState());
+    state->setState();
+
+    testing_support::loseGlContext();
+    EXPECT_FALSE(isGlContextCurrent());
+    state.reset(); // the current state, released with no context to send its reverting to
+    material.reset();
+    texture.reset();
+    testing_support::regainGlContext();
+    ASSERT_TRUE(isGlContextCurrent());
+
+    // Nothing is current any more: the next state is sent whole.
+    glDisable(GL_CULL_FACE);
+    const DrawState plain;
+    plain.setState();
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+
+    // The first pattern used in the new context is the empty one: it draws nothing.
+    startPixelFrame();
+    DrawStateBuilder empty;
+    empty.setStipplePattern(0.0f);
+    empty.setCullFace(0);
+    const DrawState invisible = empty.getState();
+    invisible.setState();
+    glRectf(0.0f, 0.0f, 64.0f, 64.0f);
+    DrawState::resetAll();
+    EXPECT_EQ(countPixels(0, 0, 64, 64, [](const Pixel& p) { return p[0] > 0; }), 0);
 }
 
 } // namespace

@@ -55,7 +55,13 @@ bool openGlTestWindow() {
 }
 
 void remakeGlContext() {
-    glWindow->window->destroyContext();
+    loseGlContext();
+    regainGlContext();
+}
+
+void loseGlContext() { glWindow->window->destroyContext(); }
+
+void regainGlContext() {
     glWindow->window->createContext();
     runContextRebuild();
 }

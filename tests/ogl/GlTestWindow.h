@@ -23,6 +23,9 @@ bool openGlTestWindow();
 /// Destroys the window's context and makes a new one, as a change of display format does, and runs
 /// the context rebuild that the window runs then.
 void remakeGlContext();
+/// The two halves of it: the window without a context, then with a new one.
+void loseGlContext();
+void regainGlContext();
 
 /// Every GL error since the last call, 0 when there was none.
 GLenum takeGlError();
