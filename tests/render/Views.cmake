@@ -5,6 +5,7 @@ vorlak_test(views_tests
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/ViewsFixtures.cpp
         ${CMAKE_CURRENT_LIST_DIR}/SceneIndexTest.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/ViewRendererTest.cpp
         ${VORLAK_OGL_TEST_SUPPORT}
     LIBRARIES vorlak_render vorlak_system)
 target_include_directories(views_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/ogl)
