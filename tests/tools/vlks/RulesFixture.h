@@ -72,7 +72,9 @@ protected:
         seedRandom(7);
         outbox.clear();
         rules = std::make_unique<GameRules>(
-            options, layout ? *layout : makeRandomWorld({options.style == PlayStyle::CaptureTheFlag, options.teleporters}),
+            options,
+            layout ? *layout
+                   : makeRandomWorld({options.style == PlayStyle::CaptureTheFlag, options.teleporters}),
             outbox);
     }
 
@@ -97,9 +99,7 @@ protected:
         return id;
     }
 
-    void kill(std::uint8_t victim, std::uint8_t killer) {
-        say(victim, toServer::Killed{killer, 1, 3});
-    }
+    void kill(std::uint8_t victim, std::uint8_t killer) { say(victim, toServer::Killed{killer, 1, 3}); }
 
     RecordingOutbox outbox;
     std::unique_ptr<GameRules> rules;

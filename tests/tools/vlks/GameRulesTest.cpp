@@ -1,0 +1,463 @@
+// The rules of a game without sockets: entering, robots, kills and scores, flags, the rabbit,
+// chat and the end of a game.
+
+#include "RulesFixture.h"
+
+#include "world/WorldDecoder.h"
+
+#include <gmock/gmock.h>
+
+namespace vorlak::vlks::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+ServerOptions freeForAll() { return ServerOptions{}; }
+
+ServerOptions captureTheFlag() {
+    ServerOptions options;
+    options.style = PlayStyle::CaptureTheFlag;
+    return options;
+}
+
+ServerOptions rabbitChase() {
+    ServerOptions options;
+    options.style = PlayStyle::RabbitChase;
+    return options;
+}
+
+TEST_F(RulesTest, EnteringSendsTheOpeningMessagesAndEndsWithTheOwnAddPlayer) {
+    start(freeForAll());
+    const auto a = enter("alpha");
+    ASSERT_TRUE(a);
+    const auto opening = outbox.take(*a);
+    std::vector<MessageCode> codes;
+    for (const auto& m : opening) codes.push_back(m.code);
+    // The answer, then team records, flags and the variables, and the player's own entry last.
+    ASSERT_THAT(codes, ElementsAre(MessageCode::Accept, MessageCode::TeamUpdate, MessageCode::FlagUpdate,
+                                   MessageCode::SetVariables, MessageCode::AddPlayer));
+    const auto variables = toClient::SetVariables::read(opening[3].reader());
+    ASSERT_TRUE(variables);
+    bool shotRadius = false;
+    variables->forEach(
+        [&](const toClient::Variable& v) { shotRadius |= v.name == "_shotRadius" && v.value == "0.5"; });
+    EXPECT_TRUE(shotRadius);
+
+    const auto b = enter("bravo");
+    ASSERT_TRUE(b);
+    std::vector<std::uint8_t> added;
+    for (const auto& m : outbox.take(*b))
+        if (m.code == MessageCode::AddPlayer)
+            added.push_back(toClient::AddPlayer::read(m.reader())->playerId);
+    EXPECT_THAT(added, ElementsAre(*a, *b)) << "the others first, the player's own last";
+    const auto news = outbox.last(*a, MessageCode::AddPlayer);
+    ASSERT_TRUE(news);
+    EXPECT_EQ(toClient::AddPlayer::read(news->reader())->callsign, "bravo");
+}
+
+TEST_F(RulesTest, TeamsAreChosenOrRefusedByTheStyle) {
+    struct Case {
+        const char* what;
+        ServerOptions options;
+        TeamId wanted;
+        std::optional<TeamId> joined;
+        std::uint16_t refusal;
+    };
+    ServerOptions noPurple = captureTheFlag();
+    const std::vector<Case> cases{
+        {"free for all, automatic", freeForAll(), TeamId::AutomaticTeam, TeamId::RogueTeam, 0},
+        {"free for all, blue", freeForAll(), TeamId::BlueTeam, TeamId::BlueTeam, 0},
+        {"free for all, the rabbit's team", freeForAll(), TeamId::RabbitTeam, std::nullopt, 4},
+        {"capture the flag, automatic", captureTheFlag(), TeamId::AutomaticTeam, TeamId::RedTeam, 0},
+        {"capture the flag, observer", captureTheFlag(), TeamId::ObserverTeam, TeamId::ObserverTeam, 0},
+        {"rabbit chase, red", rabbitChase(), TeamId::RedTeam, std::nullopt, 4},
+        {"rabbit chase, rogue", rabbitChase(), TeamId::RogueTeam, TeamId::RogueTeam, 0},
+        {"a team number out of range", freeForAll(), teamFromNumber(9), std::nullopt, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(c.options);
+        const auto id = enter("someone", c.wanted);
+        if (c.joined) {
+            ASSERT_TRUE(id);
+            EXPECT_EQ(rules->player(*id)->team, *c.joined);
+        } else {
+            EXPECT_FALSE(id);
+            const auto reject = outbox.last(0, MessageCode::Reject);
+            ASSERT_TRUE(reject);
+            EXPECT_EQ(toClient::Reject::read(reject->reader())->reason, c.refusal);
+        }
+    }
+
+    // A world without a purple base has no purple team.
+    WorldLayout layout = makeRandomWorld({true, false});
+    std::erase_if(layout.obstacles, [](const LayoutObstacle& o) { return o.team == TeamId::PurpleTeam; });
+    start(noPurple, layout);
+    EXPECT_FALSE(enter("violet", TeamId::PurpleTeam));
+    // Automatic players fill the smallest team with a base.
+    std::vector<TeamId> teams;
+    for (const char* name : {"a", "b", "c", "d"}) teams.push_back(rules->player(*enter(name))->team);
+    EXPECT_THAT(teams, ElementsAre(TeamId::RedTeam, TeamId::GreenTeam, TeamId::BlueTeam, TeamId::RedTeam));
+}
+
+TEST_F(RulesTest, AnEntryWithoutCallsignOrAfterTheGameEndedIsRefused) {
+    ServerOptions options = freeForAll();
+    options.maxPlayerScore = 1;
+    options.quitAfterGame = true;
+    start(options);
+    EXPECT_FALSE(enter(""));
+    const auto a = enter("a"), b = enter("b");
+    spawn(*a);
+    spawn(*b);
+    kill(*b, *a);
+    ASSERT_TRUE(rules->isGameOver());
+    EXPECT_FALSE(enter("late"));
+    EXPECT_EQ(toClient::Reject::read(outbox.last(3, MessageCode::Reject)->reader())->reason, 5);
+}
+
+TEST_F(RulesTest, RobotsHearOnlyTheirAnswerAndTheirOwnerSpeaksForThemFromTheSameHost) {
+    start(freeForAll());
+    const auto user = enter("user");
+    const auto robot = enter("user00", TeamId::AutomaticTeam, kComputerPlayer);
+    const auto stranger = enter("other", TeamId::AutomaticTeam, kTankPlayer, kHostB);
+    ASSERT_TRUE(user && robot && stranger);
+    EXPECT_THAT(outbox.codes(*robot), ElementsAre(MessageCode::Accept));
+    const auto robotAdded = outbox.last(*user, MessageCode::AddPlayer);
+    ASSERT_TRUE(robotAdded);
+    outbox.clear();
+
+    PlayerUpdate update;
+    update.playerId = *robot;
+    update.state.order = 1;
+    say(*user, update);
+    EXPECT_THAT(outbox.codes(*stranger), ElementsAre(MessageCode::PlayerUpdate));
+    EXPECT_TRUE(outbox.codes(*robot).empty()) << "a robot's link is drained unread";
+    // Another host cannot move the robot.
+    update.state.order = 2;
+    say(*stranger, update);
+    EXPECT_TRUE(outbox.take(*user).empty());
+    EXPECT_EQ(rules->player(*robot)->state.order, 1);
+    // Nor its own tank's state under another id, nor a stale state.
+    update.playerId = *user;
+    say(*stranger, update);
+    update.state.order = 0;
+    say(*user, update);
+    EXPECT_TRUE(outbox.take(*stranger).empty());
+}
+
+TEST_F(RulesTest, KillsScoreByTeam) {
+    struct Case {
+        const char* what;
+        ServerOptions options;
+        TeamId killerTeam, victimTeam;
+        int killerWins, killerLosses, killerTeamKills;
+    };
+    const std::vector<Case> cases{
+        {"rogues in free for all are enemies", freeForAll(), TeamId::RogueTeam, TeamId::RogueTeam, 1, 0, 0},
+        {"red kills blue", freeForAll(), TeamId::RedTeam, TeamId::BlueTeam, 1, 0, 0},
+        {"red kills red", freeForAll(), TeamId::RedTeam, TeamId::RedTeam, 0, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(c.options);
+        const auto killer = enter("k", c.killerTeam), victim = enter("v", c.victimTeam);
+        spawn(*killer);
+        spawn(*victim);
+        outbox.clear();
+        kill(*victim, *killer);
+        const ServerPlayer& k = *rules->player(*killer);
+        EXPECT_EQ(k.wins, c.killerWins);
+        EXPECT_EQ(k.losses, c.killerLosses);
+        EXPECT_EQ(k.teamKills, c.killerTeamKills);
+        EXPECT_EQ(rules->player(*victim)->losses, 1);
+        EXPECT_FALSE(rules->player(*victim)->alive);
+        // Everybody hears of the kill, the victim too, and the scores that follow it.
+        const auto told = outbox.last(*victim, MessageCode::Killed);
+        ASSERT_TRUE(told);
+        const auto killed = toClient::Killed::read(told->reader());
+        EXPECT_EQ(killed->victimId, *victim);
+        EXPECT_EQ(killed->killerId, *killer);
+        EXPECT_EQ(killed->shotId, 3);
+        EXPECT_TRUE(outbox.last(*killer, MessageCode::Score));
+        // A second report of the same death counts nothing.
+        kill(*victim, *killer);
+        EXPECT_EQ(rules->player(*victim)->losses, 1);
+    }
+}
+
+TEST_F(RulesTest, TheRabbitIsTheFirstToSpawnAndPassesToItsKiller) {
+    start(rabbitChase());
+    const auto a = enter("a"), b = enter("b"), c = enter("c");
+    spawn(*a);
+    EXPECT_EQ(rules->rabbit(), *a);
+    EXPECT_EQ(rules->player(*a)->team, TeamId::RabbitTeam);
+    spawn(*b);
+    spawn(*c);
+    // Hunters on one side: a hunter who shoots a hunter loses a point.
+    kill(*c, *b);
+    EXPECT_EQ(rules->player(*b)->teamKills, 1);
+    spawn(*c);
+    kill(*b, *a);
+    EXPECT_EQ(rules->player(*a)->wins, 1) << "the rabbit always scores";
+    spawn(*b);
+    outbox.clear();
+    kill(*a, *b);
+    EXPECT_EQ(rules->rabbit(), *b);
+    EXPECT_EQ(rules->player(*b)->team, TeamId::RabbitTeam);
+    EXPECT_EQ(rules->player(*a)->team, TeamId::RogueTeam);
+    const auto news = outbox.last(*c, MessageCode::NewRabbit);
+    ASSERT_TRUE(news);
+    EXPECT_EQ(toClient::NewRabbit::read(news->reader())->playerId, *b);
+    // The rabbit may hand over; leaving hands over too.
+    say(*b, toServer::NewRabbitRequest{});
+    EXPECT_NE(rules->rabbit(), *b);
+    const int next = rules->rabbit();
+    rules->disconnect(static_cast<std::uint8_t>(next));
+    EXPECT_NE(rules->rabbit(), next);
+    EXPECT_GE(rules->rabbit(), 0);
+}
+
+TEST_F(RulesTest, AFlagIsCapturedOnTheCarriersBaseAndGoesHome) {
+    ServerOptions options = captureTheFlag();
+    options.maxTeamScore = 2;
+    start(options);
+    const auto red = enter("red", TeamId::RedTeam), blue = enter("blue", TeamId::BlueTeam);
+    const auto blue2 = enter("blue2", TeamId::BlueTeam);
+    spawn(*red);
+    spawn(*blue);
+    spawn(*blue2);
+    const int blueFlag = 2;
+    const Vec3 home = rules->flags()[blueFlag].position;
+    ASSERT_EQ(rules->flags()[blueFlag].status, FlagStatus::OnGround);
+    EXPECT_EQ(rules->flags()[3].status, FlagStatus::NoFlag) << "purple has no players, so no flag";
+
+    say(*red, toServer::GrabFlag{blueFlag});
+    EXPECT_EQ(rules->flags()[blueFlag].status, FlagStatus::OnTank);
+    EXPECT_EQ(rules->flags()[blueFlag].owner, *red);
+    // A flag already carried cannot be grabbed again.
+    say(*blue, toServer::GrabFlag{blueFlag});
+    EXPECT_EQ(rules->player(*blue)->flag, -1);
+    // Carried onto the wrong base it is no capture.
+    say(*red, toServer::CaptureFlag{TeamId::BlueTeam});
+    EXPECT_EQ(rules->player(*red)->flag, blueFlag);
+
+    outbox.clear();
+    say(*red, toServer::CaptureFlag{TeamId::RedTeam});
+    EXPECT_EQ(rules->teamRecord(TeamId::RedTeam).won, 1);
+    EXPECT_EQ(rules->teamRecord(TeamId::BlueTeam).lost, 1);
+    EXPECT_EQ(rules->player(*red)->flag, -1);
+    EXPECT_EQ(rules->flags()[blueFlag].status, FlagStatus::OnGround);
+    EXPECT_EQ(rules->flags()[blueFlag].position, home);
+    EXPECT_FALSE(rules->player(*blue)->alive) << "capturing destroys the captured team";
+    EXPECT_FALSE(rules->player(*blue2)->alive);
+    EXPECT_TRUE(rules->player(*red)->alive);
+    EXPECT_THAT(outbox.codes(*blue),
+                ::testing::IsSupersetOf(
+                    {MessageCode::CaptureFlag, MessageCode::FlagUpdate, MessageCode::TeamUpdate}));
+
+    // Taking one's own flag onto an enemy base counts only against one's own team.
+    spawn(*blue);
+    say(*blue, toServer::GrabFlag{blueFlag});
+    say(*blue, toServer::CaptureFlag{TeamId::RedTeam});
+    EXPECT_EQ(rules->teamRecord(TeamId::BlueTeam).lost, 2);
+    EXPECT_EQ(rules->teamRecord(TeamId::RedTeam).won, 1);
+
+    // The second capture reaches the team score limit.
+    spawn(*blue);
+    say(*red, toServer::GrabFlag{blueFlag});
+    say(*red, toServer::CaptureFlag{TeamId::RedTeam});
+    EXPECT_TRUE(rules->isGameOver());
+    const auto over = outbox.last(*blue, MessageCode::ScoreOver);
+    ASSERT_TRUE(over);
+    EXPECT_EQ(toClient::ScoreOver::read(over->reader())->team, 1);
+}
+
+TEST_F(RulesTest, DroppedFlagsFlyLandAndSpentOnesAreReplaced) {
+    ServerOptions options = freeForAll();
+    options.superFlags = SuperFlagChoice::All;
+    options.superFlagCount = 24;
+    start(options);
+    const auto a = enter("a");
+    spawn(*a);
+    rules->tick(1.0);
+    int good = -1, bad = -1;
+    for (std::size_t i = 0; i < rules->flags().size(); ++i)
+        (rules->flags()[i].kind->quality == FlagQuality::Bad ? bad : good) = static_cast<int>(i);
+    ASSERT_GE(good, 0);
+    ASSERT_GE(bad, 0);
+
+    say(*a, toServer::GrabFlag{static_cast<std::uint16_t>(good)});
+    say(*a, toServer::DropFlag{Vec3(0.0f, 0.0f, 0.0f)});
+    const FlagRecord& flying = rules->flags()[static_cast<std::size_t>(good)];
+    EXPECT_EQ(flying.status, FlagStatus::InAir);
+    EXPECT_GT(flying.flightEnd, 0.0f);
+    rules->tick(1.0 + flying.flightEnd + 0.01);
+    EXPECT_EQ(flying.status, FlagStatus::OnGround);
+
+    // A bad flag is gone after one possession and comes back later as a new flag elsewhere.
+    say(*a, toServer::GrabFlag{static_cast<std::uint16_t>(bad)});
+    say(*a, toServer::DropFlag{Vec3(0.0f, 0.0f, 0.0f)});
+    const FlagRecord& leaving = rules->flags()[static_cast<std::size_t>(bad)];
+    EXPECT_EQ(leaving.status, FlagStatus::Going);
+    rules->tick(10.0);
+    EXPECT_EQ(leaving.status, FlagStatus::NoFlag);
+    outbox.clear();
+    rules->tick(20.0);
+    EXPECT_EQ(leaving.status, FlagStatus::Coming);
+    EXPECT_TRUE(outbox.last(*a, MessageCode::FlagUpdate));
+    rules->tick(30.0);
+    EXPECT_EQ(leaving.status, FlagStatus::OnGround);
+}
+
+TEST_F(RulesTest, AThiefTakesAFlagOnlyForItselfOrItsHostsRobots) {
+    ServerOptions options = freeForAll();
+    options.superFlags = SuperFlagChoice::GoodOnly;
+    options.superFlagCount = 2;
+    start(options);
+    const auto carrier = enter("carrier", TeamId::AutomaticTeam, kTankPlayer, kHostB);
+    const auto thief = enter("thief");
+    const auto robot = enter("thief00", TeamId::AutomaticTeam, kComputerPlayer);
+    spawn(*carrier);
+    spawn(*thief);
+    spawn(*robot);
+    say(*carrier, toServer::GrabFlag{0});
+    // The carrier's host cannot hand the flag to a robot of another host.
+    say(*carrier, toServer::TransferFlag{*carrier, *robot});
+    EXPECT_EQ(rules->player(*carrier)->flag, 0);
+    say(*thief, toServer::TransferFlag{*carrier, *robot});
+    EXPECT_EQ(rules->player(*carrier)->flag, -1);
+    EXPECT_EQ(rules->player(*robot)->flag, 0);
+    EXPECT_EQ(rules->flags()[0].owner, *robot);
+    EXPECT_TRUE(outbox.last(*carrier, MessageCode::TransferFlag));
+}
+
+TEST_F(RulesTest, TheGameEndsByTimeOrScoreAndStartsAgainUnlessItWasTheOnlyOne) {
+    ServerOptions timed = freeForAll();
+    timed.timeLimit = 60;
+    start(timed);
+    rules->tick(100.0);
+    const auto a = enter("a");
+    rules->tick(130.0);
+    const auto halfway = outbox.last(*a, MessageCode::TimeUpdate);
+    ASSERT_TRUE(halfway);
+    EXPECT_EQ(toClient::TimeUpdate::read(halfway->reader())->secondsLeft, 30)
+        << "the clock starts at the first entry";
+    rules->tick(160.0);
+    EXPECT_TRUE(rules->isGameOver());
+    EXPECT_EQ(toClient::TimeUpdate::read(outbox.last(*a, MessageCode::TimeUpdate)->reader())->secondsLeft, 0);
+    rules->tick(160.0 + GameRules::kResetDelay);
+    EXPECT_FALSE(rules->isGameOver()) << "a new game follows";
+
+    ServerOptions once = freeForAll();
+    once.maxPlayerScore = 2;
+    once.quitAfterGame = true;
+    start(once);
+    const auto x = enter("x"), y = enter("y");
+    for (int round = 0; round < 2; ++round) {
+        spawn(*x);
+        spawn(*y);
+        kill(*y, *x);
+    }
+    ASSERT_TRUE(rules->isGameOver());
+    const auto over = toClient::ScoreOver::read(outbox.last(*y, MessageCode::ScoreOver)->reader());
+    EXPECT_EQ(over->playerId, *x);
+    EXPECT_EQ(over->team, toClient::ScoreOver::kSinglePlayer);
+    spawn(*x);
+    EXPECT_FALSE(rules->player(*x)->alive) << "nobody comes alive after the end";
+    rules->disconnect(*x);
+    EXPECT_FALSE(rules->isFinished());
+    rules->disconnect(*y);
+    EXPECT_TRUE(rules->isFinished());
+}
+
+TEST_F(RulesTest, ChatReachesItsTargetsAndCommandsGetOneLine) {
+    start(freeForAll());
+    const auto red = enter("red", TeamId::RedTeam), red2 = enter("red2", TeamId::RedTeam),
+               blue = enter("blue", TeamId::BlueTeam);
+    outbox.clear();
+    say(*red, toServer::Message{teamChannelId(TeamId::RedTeam), "to red"});
+    EXPECT_TRUE(outbox.last(*red2, MessageCode::Message));
+    EXPECT_FALSE(outbox.last(*blue, MessageCode::Message));
+    outbox.clear();
+    say(*blue, toServer::Message{*red, "psst"});
+    EXPECT_TRUE(outbox.last(*red, MessageCode::Message));
+    EXPECT_TRUE(outbox.last(*blue, MessageCode::Message)) << "the sender sees its own line";
+    EXPECT_FALSE(outbox.last(*red2, MessageCode::Message));
+    outbox.clear();
+    say(*blue, toServer::Message{kServerPlayerId, "/kick red"});
+    const auto reply = outbox.take(*blue);
+    ASSERT_EQ(reply.size(), 1u);
+    const auto line = toClient::Message::read(reply[0].reader());
+    EXPECT_EQ(line->senderId, kServerPlayerId);
+    EXPECT_EQ(line->text, "This server has no commands.");
+    EXPECT_TRUE(outbox.sent.empty());
+}
+
+TEST_F(RulesTest, TheWorldIsOfferedByFlagsHashAndChunks) {
+    ServerOptions options = captureTheFlag();
+    options.superFlags = SuperFlagChoice::All;
+    options.superFlagCount = 10;
+    options.teleporters = true;
+    start(options);
+    const auto id = rules->connect(kHostA);
+
+    // A client that knows every kind gets an empty answer; one that knows none hears of each.
+    std::array<std::uint8_t, 1024> buffer;
+    WireWriter all(buffer);
+    NegotiateFlags::writeAllKinds(all);
+    rules->receive(*id, toWire(MessageCode::NegotiateFlags), all.written());
+    rules->receive(*id, toWire(MessageCode::NegotiateFlags), {});
+    const auto answers = outbox.take(*id);
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_TRUE(answers[0].payload.empty());
+    EXPECT_EQ(answers[1].payload.size(), 2u * 38u);
+
+    say(*id, toServer::WorldHashRequest{});
+    const auto hash = outbox.take(*id);
+    EXPECT_EQ(toClient::WorldHash::read(hash[0].reader())->hash.front(), 't') << "a random map is temporary";
+
+    std::vector<std::uint8_t> data;
+    for (std::uint32_t remaining = 1; remaining != 0;) {
+        say(*id, toServer::GetWorld{static_cast<std::uint32_t>(data.size())});
+        const auto reply = outbox.take(*id);
+        ASSERT_EQ(reply.size(), 1u);
+        const auto chunk = toClient::WorldChunk::read(reply[0].reader());
+        ASSERT_LE(reply[0].payload.size(), 1024u);
+        data.insert(data.end(), chunk->chunk.begin(), chunk->chunk.end());
+        remaining = chunk->remaining;
+    }
+    EXPECT_EQ(data, std::vector<std::uint8_t>(rules->worldData().begin(), rules->worldData().end()));
+    WorldDecoder decoder;
+    ASSERT_TRUE(decoder.decode(data));
+    const auto world = decoder.takeWorld();
+    EXPECT_EQ(world->getWalls().size(), 4u);
+    EXPECT_EQ(world->getBases().size(), 4u);
+    EXPECT_EQ(world->getTeleporters().size(), 8u);
+    EXPECT_EQ(world->getMaxFlags(), 14);
+    EXPECT_TRUE(world->hasTeamFlags());
+}
+
+TEST_F(RulesTest, ShortOrEarlyMessagesChangeNothing) {
+    start(freeForAll());
+    const auto outsider = rules->connect(kHostA);
+    const auto a = enter("a");
+    outbox.clear();
+    // A player who has not entered cannot play.
+    say(*outsider, toServer::SpawnRequest{});
+    say(*outsider, toServer::Message{kAllPlayersId, "hello"});
+    EXPECT_TRUE(outbox.sent.empty());
+    // Every code with a payload one byte long is too short and is dropped whole.
+    const std::array<std::uint8_t, 1> scrap{0xEE};
+    for (const auto code :
+         {MessageCode::Enter, MessageCode::PlayerUpdate, MessageCode::ShotBegin, MessageCode::ShotEnd,
+          MessageCode::GuidedMissile, MessageCode::Killed, MessageCode::GrabFlag, MessageCode::DropFlag,
+          MessageCode::CaptureFlag, MessageCode::TransferFlag, MessageCode::Teleport, MessageCode::GetWorld,
+          MessageCode::Message})
+        rules->receive(*a, toWire(code), scrap);
+    rules->receive(*a, 0xFFFF, scrap);
+    rules->receive(200, toWire(MessageCode::Alive), {});
+    EXPECT_TRUE(outbox.sent.empty());
+}
+
+} // namespace
+} // namespace vorlak::vlks::test
