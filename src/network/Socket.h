@@ -97,6 +97,24 @@ NetSocket acceptConnection(NetSocket listener, SocketAddress* peer);
 /// the outcome. False when the connect failed or did not finish in time.
 bool connectWithin(NetSocket socket, const SocketAddress& server, int timeoutMs);
 
+/// How starting a connect on a non-blocking socket went.
+enum class ConnectStart { Connected, InProgress, Failed };
+/// Starts connecting a non-blocking TCP socket without waiting; the socket becomes writable once
+/// the connection stands.
+ConnectStart startConnect(NetSocket socket, const SocketAddress& server);
+
+/// One socket of a wait on several, with what to wait for and what became ready.
+struct SocketWait {
+    NetSocket socket = kNoSocket;
+    bool wantRead = false;
+    bool wantWrite = false;
+    bool readable = false;
+    bool writable = false;
+};
+/// Waits at most the time given (in microseconds; negative without limit) until one of the
+/// sockets is ready, and marks those that are. The number ready, or -1 on an error.
+int waitSockets(std::span<SocketWait> sockets, long timeoutMicroseconds);
+
 /// Waits until the socket can be read: 1 ready, 0 when the time ran out, -1 on an error.
 /// A negative time waits without limit.
 int waitReadable(NetSocket socket, int timeoutMs);

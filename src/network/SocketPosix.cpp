@@ -236,6 +236,38 @@ bool connectWithin(NetSocket socket, const SocketAddress& server, int timeoutMs)
     return connected;
 }
 
+ConnectStart startConnect(NetSocket socket, const SocketAddress& server) {
+    pendingError = 0;
+    const sockaddr_in address = toSystem(server);
+    if (connect(fd(socket), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+        return ConnectStart::Connected;
+    return errno == EINPROGRESS ? ConnectStart::InProgress : ConnectStart::Failed;
+}
+
+int waitSockets(std::span<SocketWait> sockets, long timeoutMicroseconds) {
+    pendingError = 0;
+    std::array<pollfd, 64> entries{};
+    if (sockets.size() > entries.size()) return -1;
+    for (std::size_t i = 0; i < sockets.size(); ++i) {
+        entries[i].fd = fd(sockets[i].socket);
+        entries[i].events =
+            static_cast<short>((sockets[i].wantRead ? POLLIN : 0) | (sockets[i].wantWrite ? POLLOUT : 0));
+    }
+    timespec wait{timeoutMicroseconds / 1000000, (timeoutMicroseconds % 1000000) * 1000};
+    int ready = 0;
+    do {
+        ready = ppoll(entries.data(), sockets.size(), timeoutMicroseconds < 0 ? nullptr : &wait, nullptr);
+    } while (ready < 0 && errno == EINTR);
+    if (ready < 0) return -1;
+    for (std::size_t i = 0; i < sockets.size(); ++i) {
+        // A failed or closed socket counts as ready, so that its next call shows what happened.
+        const short trouble = POLLERR | POLLHUP | POLLNVAL;
+        sockets[i].readable = sockets[i].wantRead && (entries[i].revents & (POLLIN | trouble)) != 0;
+        sockets[i].writable = sockets[i].wantWrite && (entries[i].revents & (POLLOUT | trouble)) != 0;
+    }
+    return ready;
+}
+
 int waitReadable(NetSocket socket, int timeoutMs) {
     pendingError = 0;
     const bool unlimited = timeoutMs < 0;

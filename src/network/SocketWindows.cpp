@@ -181,6 +181,43 @@ bool connectWithin(NetSocket socket, const SocketAddress& server, int timeoutMs)
     return connected;
 }
 
+ConnectStart startConnect(NetSocket socket, const SocketAddress& server) {
+    pendingError = 0;
+    const sockaddr_in address = toSystem(server);
+    if (connect(handle(socket), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+        return ConnectStart::Connected;
+    return WSAGetLastError() == WSAEWOULDBLOCK ? ConnectStart::InProgress : ConnectStart::Failed;
+}
+
+int waitSockets(std::span<SocketWait> sockets, long timeoutMicroseconds) {
+    pendingError = 0;
+    if (sockets.size() > FD_SETSIZE) return -1;
+    fd_set readable;
+    fd_set writable;
+    fd_set failed;
+    FD_ZERO(&readable);
+    FD_ZERO(&writable);
+    FD_ZERO(&failed);
+    for (const auto& entry : sockets) {
+        if (entry.wantRead) FD_SET(handle(entry.socket), &readable);
+        if (entry.wantWrite) FD_SET(handle(entry.socket), &writable);
+        FD_SET(handle(entry.socket), &failed);
+    }
+    timeval wait{};
+    wait.tv_sec = timeoutMicroseconds < 0 ? 0 : timeoutMicroseconds / 1000000;
+    wait.tv_usec = timeoutMicroseconds < 0 ? 0 : timeoutMicroseconds % 1000000;
+    const int ready = select(0, &readable, &writable, &failed, timeoutMicroseconds < 0 ? nullptr : &wait);
+    if (ready == SOCKET_ERROR) return -1;
+    for (auto& entry : sockets) {
+        // A failed connect shows in the failure set; it counts as ready so that the next call
+        // on the socket shows what happened.
+        const bool trouble = FD_ISSET(handle(entry.socket), &failed) != 0;
+        entry.readable = entry.wantRead && (FD_ISSET(handle(entry.socket), &readable) != 0 || trouble);
+        entry.writable = entry.wantWrite && (FD_ISSET(handle(entry.socket), &writable) != 0 || trouble);
+    }
+    return ready;
+}
+
 int waitReadable(NetSocket socket, int timeoutMs) {
     pendingError = 0;
     fd_set readable;

@@ -123,5 +123,29 @@ TEST_F(AddressTest, TheBroadcastSocket) {
     EXPECT_EQ(openMulticast(), kNoSocket);
 }
 
+TEST_F(AddressTest, NonBlockingConnectAndWaitingOnSeveralSockets) {
+    test::ScriptedServer server;
+    const NetSocket socket = openTcpSocket();
+    ASSERT_NE(socket, kNoSocket);
+    ASSERT_GE(setNonBlocking(socket), 0);
+    ASSERT_NE(startConnect(socket, SocketAddress{server.address(), server.port()}), ConnectStart::Failed);
+
+    SocketWait waits[] = {{socket, false, true}};
+    ASSERT_EQ(waitSockets(waits, 2000000), 1);
+    EXPECT_TRUE(waits[0].writable);
+
+    // The greeting arrives; a socket with nothing waiting stays unmarked.
+    const NetSocket idle = openUdpSocket();
+    ASSERT_EQ(bindSocket(idle, SocketAddress{NetAddress::fromOctets(127, 0, 0, 1), 0}), 0);
+    SocketWait reads[] = {{idle, true, false}, {socket, true, false}};
+    ASSERT_EQ(waitSockets(reads, 2000000), 1);
+    EXPECT_FALSE(reads[0].readable);
+    EXPECT_TRUE(reads[1].readable);
+    EXPECT_EQ(waitSockets(std::span(reads).first(1), 250), 0);
+
+    closeNetSocket(idle);
+    closeNetSocket(socket);
+}
+
 } // namespace
 } // namespace vorlak
