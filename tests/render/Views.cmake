@@ -1,0 +1,13 @@
+# The main view, the scene indexes and the view renderer; the frame tests draw into a window of
+# their own and read the picture back.
+
+vorlak_test(views_tests
+    SOURCES
+        ${CMAKE_CURRENT_LIST_DIR}/ViewsFixtures.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/SceneIndexTest.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/ViewRendererTest.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/MainViewTest.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/ViewsAllocationCounter.cpp
+        ${VORLAK_OGL_TEST_SUPPORT}
+    LIBRARIES vorlak_render vorlak_system)
+target_include_directories(views_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/ogl)
