@@ -131,7 +131,8 @@ void GameRules::disconnect(std::uint8_t id) {
     }
     const bool anyone =
         std::any_of(players_.begin(), players_.end(), [](const auto& slot) { return slot.has_value(); });
-    if (!anyone && gameOver_ && options_.quitAfterGame) finished_ = true;
+    // A game that is the only one is over once everybody who played has gone.
+    if (!anyone && hadPlayers_ && options_.quitAfterGame) finished_ = true;
 }
 
 bool GameRules::hasEntered(std::uint8_t id) const {
@@ -303,6 +304,7 @@ void GameRules::onEnter(ServerPlayer& p, std::span<const std::uint8_t> payload) 
     p.email = std::string(request->email);
     p.entered = true;
     if (!p.isRobot() && gameStart_ < 0.0) gameStart_ = now_;
+    hadPlayers_ = hadPlayers_ || !p.isRobot();
     countTeams();
     updateTeamFlags();
     sendTeamUpdate();
@@ -606,9 +608,6 @@ void GameRules::tick(double now) {
         if (left == 0) endGame();
     }
     if (gameOver_ && !options_.quitAfterGame && now_ - gameOverAt_ >= kResetDelay) resetGame();
-    if (gameOver_ && options_.quitAfterGame &&
-        std::none_of(players_.begin(), players_.end(), [](const auto& slot) { return slot.has_value(); }))
-        finished_ = true;
 }
 
 // ---- flags ------------------------------------------------------------------------------

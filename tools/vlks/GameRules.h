@@ -86,7 +86,7 @@ public:
     /// Moves the game's clock on to now (seconds on any steady clock).
     void tick(double now);
 
-    /// True once a game that was to be the only one has ended and everybody has gone.
+    /// True once everybody has left a game that was to be the only one.
     bool isFinished() const { return finished_; }
     bool isGameOver() const { return gameOver_; }
     bool hasEntered(std::uint8_t id) const;
@@ -198,6 +198,8 @@ private:
     bool gameOver_ = false;
     double gameOverAt_ = 0.0;
     bool finished_ = false;
+    /// Somebody other than a robot has entered since the server started.
+    bool hadPlayers_ = false;
 };
 
 } // namespace vorlak::vlks

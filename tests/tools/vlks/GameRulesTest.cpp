@@ -331,6 +331,24 @@ TEST_F(RulesTest, AThiefTakesAFlagOnlyForItselfOrItsHostsRobots) {
     EXPECT_TRUE(outbox.last(*carrier, MessageCode::TransferFlag));
 }
 
+TEST_F(RulesTest, TeleportsAreRelayedForFacesThatExist) {
+    ServerOptions options = freeForAll();
+    options.teleporters = true;
+    start(options);
+    const auto a = enter("a"), b = enter("b");
+    outbox.clear();
+    say(*a, toServer::Teleport{3, 14});
+    const auto told = outbox.take(*b);
+    ASSERT_EQ(told.size(), 1u);
+    const auto teleport = toClient::Teleport::read(told[0].reader());
+    EXPECT_EQ(teleport->playerId, *a);
+    EXPECT_EQ(teleport->faceEntered, 3);
+    EXPECT_EQ(teleport->faceLeft, 14);
+    EXPECT_TRUE(outbox.take(*a).empty());
+    say(*a, toServer::Teleport{3, 16});
+    EXPECT_TRUE(outbox.take(*b).empty()) << "eight teleporters have faces 0 to 15";
+}
+
 TEST_F(RulesTest, TheGameEndsByTimeOrScoreAndStartsAgainUnlessItWasTheOnlyOne) {
     ServerOptions timed = freeForAll();
     timed.timeLimit = 60;
@@ -368,6 +386,18 @@ TEST_F(RulesTest, TheGameEndsByTimeOrScoreAndStartsAgainUnlessItWasTheOnlyOne) {
     EXPECT_FALSE(rules->isFinished());
     rules->disconnect(*y);
     EXPECT_TRUE(rules->isFinished());
+
+    // A game without an end is over for good when its players have gone, unless it starts again.
+    for (const bool quit : {true, false}) {
+        ServerOptions endless = freeForAll();
+        endless.quitAfterGame = quit;
+        start(endless);
+        rules->tick(1.0);
+        EXPECT_FALSE(rules->isFinished()) << "nobody has played yet";
+        rules->disconnect(*enter("solo"));
+        rules->tick(2.0);
+        EXPECT_EQ(rules->isFinished(), quit);
+    }
 }
 
 TEST_F(RulesTest, ChatReachesItsTargetsAndCommandsGetOneLine) {
