@@ -148,8 +148,8 @@ ServerLink::ServerLink(NetAddress server, std::uint16_t port) : server_{server, 
 
     const double connectDeadline = secondsFromNow(kConnectWaitMs);
     if (!connectWithin(socket, server_, kConnectWaitMs)) {
-        // A refused connect is reported only when the whole wait has passed, as the player has
-        // always seen it.
+        // A refused connect is reported only when the whole wait has passed, so every failure to
+        // reach a server takes the same time.
         std::this_thread::sleep_for(std::chrono::milliseconds(millisecondsUntil(connectDeadline)));
         closeNetSocket(socket);
         return;
@@ -160,7 +160,8 @@ ServerLink::ServerLink(NetAddress server, std::uint16_t port) : server_{server, 
     }
 
     tcpSocket_ = socket;
-    if (const auto tcp = tcpProtocolNumber()) setNoDelay(tcpSocket_, 0);
+    // Nagle's algorithm stays on: small messages are gathered into fewer packets.
+    if (tcpProtocolNumber()) setNoDelay(tcpSocket_, 0);
     state_ = ServerLinkState::Okay;
     traffic = TrafficCounters{};
 
