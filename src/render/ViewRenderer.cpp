@@ -2,6 +2,7 @@
 
 #include "config/VariableCache.h"
 #include "config/VariableDatabase.h"
+#include "ogl/ContextHooks.h"
 #include "ogl/OpenGl.h"
 #include "render/MainView.h"
 #include "render/RenderSettings.h"
@@ -70,12 +71,35 @@ ViewRenderer::ViewRenderer(MainView& view) : mainView(view) {
 
     updateSunAndMoon(kEpochJulianDay);
     markSettingsChanged();
+    addContextHook(&ViewRenderer::initContext, this);
 }
 
 ViewRenderer::~ViewRenderer() {
+    removeContextHook(&ViewRenderer::initContext, this);
     // The index is its owner's; only the walk over it is ours.
     iterator.reset();
     if (instance == this) instance = nullptr;
+}
+
+void ViewRenderer::initContext(void* self) {
+    // A new context knows none of the light model, hints or depth range: set them again, and the sky
+    // of the day last shown.
+    auto& renderer = *static_cast<ViewRenderer*>(self);
+    glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 0);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
+    renderer.applyQualityHints();
+    if (renderer.sliceCount != 1) {
+        const double bottom = static_cast<double>(renderer.sliceCounter) * renderer.sliceSize;
+        glDepthRange(bottom, bottom + renderer.sliceSize);
+    }
+    renderer.forceDepthClear = true;
+    renderer.updateSunAndMoon(renderer.julianDay);
+}
+
+void ViewRenderer::applyQualityHints() const {
+    const GLenum hint = quality >= 2 ? GL_NICEST : GL_FASTEST;
+    glHint(GL_LINE_SMOOTH_HINT, hint);
+    glHint(GL_POINT_SMOOTH_HINT, hint);
 }
 
 ViewRenderer* ViewRenderer::getInstance() { return instance; }
@@ -93,9 +117,7 @@ void ViewRenderer::setQualityLevel(int level) {
     quality = level;
     markSettingsChanged();
 
-    const GLenum hint = quality >= 2 ? GL_NICEST : GL_FASTEST;
-    glHint(GL_LINE_SMOOTH_HINT, hint);
-    glHint(GL_POINT_SMOOTH_HINT, hint);
+    applyQualityHints();
 
     const QualityPreset& preset = kQualityPresets[static_cast<std::size_t>(quality)];
     tankDetail = preset.tankDetailMode;
@@ -320,11 +342,8 @@ void ViewRenderer::render(bool isLast, bool isSame, bool fullWindow) {
     sameFrame = isSame;
 
     if (iterator) iterator->setEye(viewVolume);
-    // A further pass of the frame keeps the lights collected, but places none of its own.
-    if (!sameFrame)
-        collectLights();
-    else
-        usedLights = 0;
+    // A further pass of the frame (the other eye) is lit by the lights the pass before collected.
+    if (!sameFrame) collectLights();
     if (!blank) queueScene();
 
     viewVolume.loadFarProjection();

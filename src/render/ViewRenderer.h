@@ -115,6 +115,8 @@ public:
     void setSkyAlmanac(const SkyAlmanac* almanac);
     /// Moves the sun and moon to the time, at "latitude" and "longitude", and lights the scene.
     void updateSunAndMoon(double julianDay);
+    /// The day of the sky last placed.
+    double getJulianDay() const { return julianDay; }
     const std::array<float, 3>& getSunColor() const { return sunColor; }
     /// The sun colour with its largest part raised to 1.
     const std::array<float, 3>& getSunScaledColor() const { return sunScaledColor; }
@@ -130,12 +132,14 @@ public:
     void render(bool lastPass, bool sameFrame, bool fullWindow);
     bool isLastPass() const { return lastPass; }
     bool isSameFrame() const { return sameFrame; }
-    /// The scene lights the last pass placed.
+    /// The scene lights the last pass placed; a same-frame pass places those of the pass before.
     int usedLightCount() const { return usedLights; }
     /// The depth slice of the last pass, counted from the bottom of the depth range.
     int depthSlice() const { return sliceCounter; }
 
 private:
+    static void initContext(void* self);
+    void applyQualityHints() const;
     void collectLights();
     void queueScene();
     void pickDepthSlice();

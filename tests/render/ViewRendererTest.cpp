@@ -8,6 +8,7 @@
 #include "render/MainView.h"
 #include "render/ZBufferSceneIndex.h"
 #include "system/AppWindow.h"
+#include "system/ContextRebuild.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,30 @@ TEST_F(ViewRendererTest, TreeAndDepthBufferDrawNearlyTheSamePicture) {
         EXPECT_GT(drawn, total / 10) << "the boxes fill a good part of the picture";
         EXPECT_LT(different, total / 100) << "from " << eye[0] << ", " << eye[1] << ", " << eye[2];
     }
+}
+
+TEST_F(ViewRendererTest, ThePictureAndTheSkyLightComeBackInANewContext) {
+    FixedAlmanac almanac;
+    almanac.sky.ambientColor = {0.1f, 0.2f, 0.3f};
+    renderer->setSkyAlmanac(&almanac);
+    auto index = stagedScene<ZBufferSceneIndex>();
+    renderer->setSceneIndex(index.get());
+    drawFrame({25, 5, 10}, {-2, 30, 2});
+    const auto before = readPicture();
+
+    window->destroyContext();
+    window->createContext();
+    runContextRebuild();
+    drawFrame({25, 5, 10}, {-2, 30, 2});
+    const auto after = readPicture();
+
+    int different = 0;
+    for (std::size_t i = 0; i < before.size(); ++i) different += differs(before[i], after[i]);
+    EXPECT_EQ(different, 0);
+    std::array<GLfloat, 4> ambient{};
+    glGetFloatv(GL_LIGHT_MODEL_AMBIENT, ambient.data());
+    EXPECT_EQ(ambient, (std::array<GLfloat, 4>{0.1f, 0.2f, 0.3f, 1.0f}));
+    renderer->setSkyAlmanac(nullptr);
 }
 
 TEST_F(ViewRendererTest, QualityLevelStaysWithinItsLimitAndSetsThePresets) {
