@@ -148,7 +148,8 @@ TEST_F(LiveWindow, RealInputArrivesAsKeyEvents) {
     // Modifiers go down and up on their own, so that they are held for the whole stroke of the key.
     ASSERT_TRUE(runXdotool("mousemove_relative 5 3 sleep 0.1 key a keydown shift key a keyup shift "
                            "keydown ctrl key c key d key Escape keyup ctrl "
-                           "key F5 Delete Left Escape keydown shift click 1 keyup shift"));
+                           "key F5 Delete Left Escape keydown shift click 1 keyup shift "
+                           "key Caps_Lock key b key Caps_Lock"));
 
     using enum WindowEventType;
     struct Expected {
