@@ -3,6 +3,7 @@
 #include "JoinText.h"
 
 #include "PingReply.h"
+#include "SocketWait.h"
 
 #include "network/Messages.h"
 #include "network/ServerLink.h"
@@ -76,8 +77,9 @@ std::optional<std::string> GameServer::open() {
 }
 
 void GameServer::serve(int waitMs) {
-    // The UDP socket is the one to wake for; TCP traffic is taken at the next turn.
-    waitReadable(udp_, waitMs);
+    std::vector<SocketInterest> sockets{{listener_, false}, {udp_, false}};
+    for (const auto& c : connections_) sockets.push_back({c->socket, !c->output.empty()});
+    waitForSockets(sockets, waitMs);
     rules_.tick(now());
     acceptConnections();
     readDatagrams();

@@ -55,6 +55,6 @@ int main(int argc, char** argv) {
     if (const auto error = server.open()) return fail(*error);
     std::fprintf(stdout, "vlks: serving on port %u\n", static_cast<unsigned>(server.port()));
     std::fflush(stdout);
-    while (!server.isFinished()) server.serve(2);
+    while (!server.isFinished()) server.serve(100);
     return 0;
 }
