@@ -201,6 +201,18 @@ TEST_F(ViewRendererTest, QualityLevelStaysWithinItsLimitAndSetsThePresets) {
     }
 }
 
+TEST_F(ViewRendererTest, GroundTextureRepeatFollowsItsSettings) {
+    auto& variables = VariableDatabase::instance();
+    variables.unset("groundTexRepeat", AccessLevel::Program);
+    setVariable("useQuality", "2");
+    setVariable("groundHighResTexRepeat", "0.2");
+    EXPECT_EQ(renderer->scaleGroundTexCoords({100, -50}), (std::array<float, 2>{1.0f, -0.5f}));
+    setVariable("groundTexRepeat", "0.05");
+    EXPECT_EQ(renderer->scaleGroundTexCoords({100, -50}), (std::array<float, 2>{5.0f, -2.5f}));
+    setVariable("useQuality", "3");
+    EXPECT_EQ(renderer->scaleGroundTexCoords({100, -50}), (std::array<float, 2>{20.0f, -10.0f}));
+}
+
 TEST_F(ViewRendererTest, AnOpaquePanelConfinesThePictureAndTheRadarStepSizesIt) {
     EXPECT_EQ(view->getViewHeight(), kViewsWindowHeight);
     renderer->setPanelOpacity(0.5f);
@@ -375,6 +387,10 @@ TEST_F(ViewRendererTest, SteppingThroughTheDepthSlicesClearsOnceARound) {
     renderer->requestDepthClear();
     drawFrame({0, 0, 0}, {0, 1, 0});
     EXPECT_EQ(renderer->depthSlice(), slices - 1);
+    drawFrame({0, 0, 0}, {0, 1, 0});
+    const int firstEye = renderer->depthSlice();
+    drawFrame({0.1f, 0, 0}, {0.1f, 1, 0}, true, true);
+    EXPECT_EQ(renderer->depthSlice(), firstEye) << "the other eye draws into the same slice";
     renderer->setDepthSplit(false);
     EXPECT_EQ(renderer->depthSliceCount(), 1);
 }
