@@ -1,0 +1,179 @@
+// The sky as the game shows it: the view renderer with the real almanac and the background
+// installed, drawn in a window of its own at noon and at midnight over one place.
+
+#include "config/VariableDatabase.h"
+#include "media/PngWriter.h"
+#include "ogl/DrawState.h"
+#include "render/MainView.h"
+#include "render/RenderSettings.h"
+#include "render/ViewRenderer.h"
+#include "system/AppWindow.h"
+#include "system/ContextRebuild.h"
+#include "system/DisplayDevice.h"
+#include "system/SystemFactory.h"
+#include "system/VisualConfig.h"
+#include "vorlak/scenery/BackgroundRenderer.h"
+#include "vorlak/scenery/SkyClockAlmanac.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vorlak {
+namespace {
+
+constexpr int kWidth = 256;
+constexpr int kHeight = 192;
+
+AppWindow* openSkyWindow() {
+    struct Platform {
+        std::unique_ptr<SystemFactory> factory;
+        std::unique_ptr<DisplayDevice> display;
+        std::unique_ptr<VisualConfig> visual;
+        std::unique_ptr<AppWindow> window;
+    };
+    // Kept to the end of the process, as the game keeps its window: no GL call comes after it.
+    static Platform* platform = nullptr;
+    if (platform) return platform->window.get();
+    if (!std::getenv("DISPLAY")) return nullptr;
+    auto made = std::make_unique<Platform>();
+    made->factory = makePlatformFactory();
+    made->display = made->factory->createDisplayDevice();
+    if (!made->display) return nullptr;
+    made->visual = made->factory->createVisualConfig(*made->display);
+    made->visual->setLevel(0);
+    made->visual->setDoubleBuffer(true);
+    made->visual->setRgba(1, 1, 1, 0);
+    made->visual->setDepth(16);
+    if (!made->visual->build()) return nullptr;
+    made->window = made->factory->createAppWindow(*made->display, *made->visual);
+    if (!made->window->isValid()) return nullptr;
+    made->window->setSize(kWidth, kHeight);
+    made->window->showWindow(true);
+    made->window->makeCurrent();
+    setContextRebuild(&rebuildContext);
+    DrawState::init();
+    platform = made.release();
+    return platform->window.get();
+}
+
+struct Picture {
+    std::vector<std::uint8_t> rgb;
+    const std::uint8_t* at(int x, int y) const {
+        return &rgb[(static_cast<std::size_t>(y) * kWidth + x) * 3];
+    }
+    int brightness(int x, int y) const { return at(x, y)[0] + at(x, y)[1] + at(x, y)[2]; }
+    /// Mean brightness of the rows y0 <= y < y1.
+    double rows(int y0, int y1) const {
+        long total = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < kWidth; ++x) total += brightness(x, y);
+        return static_cast<double>(total) / ((y1 - y0) * kWidth);
+    }
+    /// Points much brighter than the pixel two to their right.
+    int specks(int y0, int y1) const {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x + 2 < kWidth; ++x)
+                if (brightness(x, y) > brightness(x + 2, y) + 90) ++count;
+        return count;
+    }
+};
+
+Picture readPicture(const std::string& name) {
+    Picture picture{std::vector<std::uint8_t>(static_cast<std::size_t>(kWidth) * kHeight * 3)};
+    glFinish();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, picture.rgb.data());
+    if (const char* folder = std::getenv("VORLAK_TEST_PICTURES"); folder != nullptr && *folder != '\0')
+        writePngFile(std::filesystem::path(folder) / (name + ".png"),
+                     {kWidth, kHeight, PngColourType::rgb, picture.rgb});
+    return picture;
+}
+
+TEST(SkyInViewTest, NoonAndMidnightOverGreenwich) {
+    AppWindow* window = openSkyWindow();
+    if (window == nullptr) GTEST_SKIP() << "no display for an OpenGL context";
+    auto& variables = VariableDatabase::instance();
+    for (const char* name : {"texture", "lighting", "smooth", "shadows", "blend"})
+        variables.set(name, "0", AccessLevel::Program);
+    variables.set("_worldSize", "400", AccessLevel::Program);
+    variables.set("latitude", "51.48", AccessLevel::Program);
+    variables.set("longitude", "0", AccessLevel::Program);
+
+    MainView mainView(*window);
+    ViewRenderer renderer(mainView);
+    const SkyClockAlmanac almanac;
+    renderer.setSkyAlmanac(&almanac);
+    BackgroundRenderer background;
+    renderer.setBackground(&background);
+    renderer.setQualityLevel(2);
+
+    const std::array<float, 2> south{0.0f, -1.0f};
+    const auto drawAt = [&](double julianDay, const std::string& name, const std::array<float, 2>& facing) {
+        renderer.updateSunAndMoon(julianDay);
+        mainView.setViewportMode(0);
+        ViewVolume& volume = renderer.getViewVolume();
+        volume.setLens(1.0f, 1.0f, 2000.0f, mainView.getWidth(), mainView.getHeight(),
+                       mainView.getViewHeight());
+        volume.placeEye({0.0f, 0.0f, 2.0f}, {100.0f * facing[0], 100.0f * facing[1], 2.0f});
+        glEnable(GL_SCISSOR_TEST);
+        glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        renderer.render(true, false, true);
+        glDisable(GL_SCISSOR_TEST);
+        DrawState::resetAll();
+        return readPicture(name);
+    };
+
+    // 2000 June 21: the sun crosses the meridian of Greenwich at 12:02 UT, 62 degrees up.
+    const double noon = 2451716.5 + 12.03 / 24.0;
+    // Looking south, where the noon sun stands, level with the ground.
+    const Picture day = drawAt(noon, "view-noon", south);
+    EXPECT_GT(renderer.getSunBrightness(), 0.99f);
+    EXPECT_FALSE(background.areStarsOn());
+    const Picture night = drawAt(noon + 0.5, "view-midnight", south);
+    EXPECT_EQ(renderer.getSunBrightness(), 0.0f);
+    EXPECT_TRUE(background.areStarsOn());
+    // Half past eight in the evening, facing the sun that has just set in the north-west.
+    const double evening = noon + 8.5 / 24.0;
+    const SkyState sky = almanac.compute(evening, 51.48f, 0.0f);
+    const float across = std::hypot(sky.sunDirection[0], sky.sunDirection[1]);
+    const Picture dusk =
+        drawAt(evening, "view-dusk", {sky.sunDirection[0] / across, sky.sunDirection[1] / across});
+    EXPECT_TRUE(background.isTwilight());
+    EXPECT_LT(sky.sunDirection[2], 0.0f);
+    EXPECT_GT(sky.sunDirection[1], 0.0f);
+    // The glow above the horizon is red beneath the sun.
+    const auto* glow = dusk.at(kWidth / 2, kHeight / 2 + 6);
+    EXPECT_GT(glow[0], glow[2]);
+
+    const int top = kHeight - 20;
+    const int lowSky = kHeight / 2 + 10;
+    const int ground = kHeight / 2 - 10;
+    for (const Picture* picture : {&day, &dusk, &night}) {
+        // Green below the horizon, in every hour.
+        const auto* g = picture->at(kWidth / 2, 10);
+        EXPECT_GT(g[1], g[0] + 20);
+        EXPECT_GT(g[1], g[2] + 20);
+    }
+    // The day sky is brighter than the ground and blue; the night sky is dark, with stars.
+    EXPECT_GT(day.rows(lowSky, kHeight), day.rows(0, ground));
+    EXPECT_GT(day.at(kWidth / 2, top)[2], day.at(kWidth / 2, top)[0] + 60);
+    EXPECT_LT(night.rows(lowSky, kHeight), 0.2 * day.rows(lowSky, kHeight));
+    EXPECT_EQ(day.specks(lowSky, kHeight), 0);
+    EXPECT_GT(night.specks(lowSky, kHeight), 3);
+    EXPECT_LT(dusk.rows(lowSky, kHeight), day.rows(lowSky, kHeight));
+
+    renderer.setBackground(nullptr);
+    renderer.setSkyAlmanac(nullptr);
+}
+
+} // namespace
+} // namespace vorlak
