@@ -20,6 +20,8 @@ constexpr int kMetricRows = 28;
 constexpr int kGlyphCount = 95; // characters 32 to 126
 constexpr GLenum kLuminance4Alpha4 = 0x8043;
 constexpr char kEscape = '\033';
+/// Bitmap glyphs are made for whole-pixel sizes: no glyph is made larger than a screen.
+constexpr int kMaxBitmapSide = 1024;
 
 struct GlyphMetrics {
     // Normalised: atlas coordinates as fractions, sizes as fractions of the font height.
@@ -303,8 +305,9 @@ const OpenGLTexFont::BitmapSet& OpenGLTexFont::bitmapsForSize() const {
     for (int slot = 0; slot < kGlyphCount; ++slot) {
         const auto& metrics = set.slots[static_cast<std::size_t>(slot)];
         auto& glyph = made->glyph[static_cast<std::size_t>(slot)];
-        glyph.width = std::clamp(wholePixels(static_cast<float>(metrics.pixelWidth) * sx), 1, 4096);
-        glyph.height = std::clamp(wholePixels(static_cast<float>(metrics.pixelHeight) * sy), 1, 4096);
+        glyph.width = std::clamp(wholePixels(static_cast<float>(metrics.pixelWidth) * sx), 1, kMaxBitmapSide);
+        glyph.height =
+            std::clamp(wholePixels(static_cast<float>(metrics.pixelHeight) * sy), 1, kMaxBitmapSide);
         glyph.xOrigin = -(sx * static_cast<float>(metrics.pixelXOffset));
         glyph.yOrigin = sy * static_cast<float>(metrics.pixelYOffset);
         glyph.xMove = sx * static_cast<float>(metrics.pixelAdvance);
