@@ -50,6 +50,20 @@ constexpr std::array<QualityPreset, 4> kQualityPresets{
 
 } // namespace
 
+FrameFade chooseFrameFade(bool dimmed, bool observer, float proximity, bool glVersion11, int quality) {
+    FrameFade fade;
+    if (observer) return fade;
+    fade.byFog = glVersion11 && quality >= 2;
+    if (dimmed) {
+        fade.density = 0.75f;
+        fade.color = {0.0f, 0.0f, 0.0f, 1.0f};
+    } else if (proximity > 0.0f) {
+        fade.density = proximity > 0.75f ? 1.0f : proximity / 0.75f;
+        fade.color = {1.0f, 1.0f, 0.0f, 1.0f};
+    }
+    return fade;
+}
+
 ViewRenderer::ViewRenderer(MainView& view) : mainView(view) {
     instance = this;
     lights.reserve(kExpectedLights);
@@ -309,16 +323,7 @@ void ViewRenderer::pickDepthSlice() {
     }
 }
 
-ViewRenderer::Fade ViewRenderer::fadeFor(float proximity, bool withVersionTest) const {
-    if (dimmed) return {0.75f, {0.0f, 0.0f, 0.0f, 1.0f}};
-    if (proximity > 0.0f && (!withVersionTest || glVersion11)) {
-        const float density = proximity > 0.75f ? 1.0f : proximity / 0.75f;
-        return {density, {1.0f, 1.0f, 0.0f, 1.0f}};
-    }
-    return {};
-}
-
-void ViewRenderer::drawFadeOverlay(const Fade& fade) const {
+void ViewRenderer::drawFadeOverlay(const FrameFade& fade) const {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
@@ -355,20 +360,16 @@ void ViewRenderer::render(bool isLast, bool isSame, bool fullWindow) {
         Light::enableLight(0, true);
     }
 
-    const bool fadeAllowed = !observer;
     const float proximity = blank ? 0.0f : teleporterProximity;
+    const FrameFade fade = chooseFrameFade(dimmed, observer, proximity, glVersion11, quality);
     const float worldSize = variables().eval("_worldSize");
-    const bool fogCapable = glVersion11 && quality >= 2;
-    const bool teleporterFade = proximity > 0.0f;
-    if (fadeAllowed && fogCapable) {
-        const Fade fog = fadeFor(proximity, true);
-        if (fog.density > 0.0f && std::isfinite(worldSize)) {
-            glFogi(GL_FOG_MODE, GL_LINEAR);
-            glFogf(GL_FOG_START, -fog.density * 1000.0f * worldSize);
-            glFogf(GL_FOG_END, (1.0f - fog.density) * 1000.0f * worldSize);
-            glFogfv(GL_FOG_COLOR, fog.color.data());
-            glEnable(GL_FOG);
-        }
+    if (fade.byFog && fade.density > 0.0f && std::isfinite(worldSize)) {
+        // The fog starts behind the eye, so even the nearest geometry is covered by the density.
+        glFogi(GL_FOG_MODE, GL_LINEAR);
+        glFogf(GL_FOG_START, -fade.density * 1000.0f * worldSize);
+        glFogf(GL_FOG_END, (1.0f - fade.density) * 1000.0f * worldSize);
+        glFogfv(GL_FOG_COLOR, fade.color.data());
+        glEnable(GL_FOG);
     }
 
     glScissor(mainView.getOriginX(), mainView.getOriginY() + mainView.getHeight() - mainView.getViewHeight(),
@@ -401,12 +402,8 @@ void ViewRenderer::render(bool isLast, bool isSame, bool fullWindow) {
     if (lighting) Light::enableLight(0, false);
     glPopMatrix();
 
-    if (!fadeAllowed || (fogCapable && (teleporterFade || dimmed))) glDisable(GL_FOG);
-
-    if (fadeAllowed && !fogCapable) {
-        const Fade overlay = fadeFor(proximity, false);
-        if (overlay.density > 0.0f) drawFadeOverlay(overlay);
-    }
+    if (observer || (fade.byFog && fade.density > 0.0f)) glDisable(GL_FOG);
+    if (!fade.byFog && fade.density > 0.0f) drawFadeOverlay(fade);
 }
 
 } // namespace vorlak

@@ -27,6 +27,18 @@ class MainView;
 class SceneIndex;
 class SceneIndexIterator;
 
+/// How a pass fades its picture (dimmed for a pause or a menu, yellow near a teleporter): by fog where
+/// the GL does fog well, else by a rectangle over the picture. A density of 0 is no fade.
+struct FrameFade {
+    bool byFog = false;
+    float density = 0.0f;
+    std::array<float, 4> color{};
+};
+
+/// An observer's view never fades; proximity is 0 far from a teleporter and 1 inside one.
+FrameFade chooseFrameFade(bool dimmed, bool observer, float teleporterProximity, bool glVersion11,
+                          int quality);
+
 enum class ViewMode : int { Normal = 0, Stereo = 1, Stacked = 2, Three = 3, Anaglyph = 4 };
 
 class ViewRenderer {
@@ -143,12 +155,7 @@ private:
     void collectLights();
     void queueScene();
     void pickDepthSlice();
-    struct Fade {
-        float density = 0.0f;
-        std::array<float, 4> color{};
-    };
-    Fade fadeFor(float proximity, bool withVersionTest) const;
-    void drawFadeOverlay(const Fade& fade) const;
+    void drawFadeOverlay(const FrameFade& fade) const;
 
     MainView& mainView;
     bool blank = false;

@@ -124,6 +124,32 @@ int differs(const Pixel& a, const Pixel& b) {
     return 0;
 }
 
+TEST(FrameFade, FogsWhereTheGlFogsWellAndCoversThePictureElsewhere) {
+    constexpr std::array<float, 4> black{0, 0, 0, 1}, yellow{1, 1, 0, 1}, none{};
+    struct Case {
+        bool dimmed, observer;
+        float proximity;
+        bool version11;
+        int quality;
+        FrameFade expected;
+    };
+    for (const auto& c : {
+             Case{true, false, 0.0f, true, 2, {true, 0.75f, black}},
+             Case{true, false, 0.0f, false, 2, {false, 0.75f, black}},
+             Case{true, false, 0.0f, true, 1, {false, 0.75f, black}},
+             Case{true, true, 0.5f, true, 2, {false, 0.0f, none}},
+             Case{false, false, 0.3f, true, 2, {true, 0.4f, yellow}},
+             Case{false, false, 0.9f, true, 3, {true, 1.0f, yellow}},
+             Case{false, false, 0.3f, false, 2, {false, 0.4f, yellow}},
+             Case{false, false, 0.0f, true, 2, {true, 0.0f, none}},
+         }) {
+        const FrameFade fade = chooseFrameFade(c.dimmed, c.observer, c.proximity, c.version11, c.quality);
+        EXPECT_EQ(fade.byFog, c.expected.byFog);
+        EXPECT_FLOAT_EQ(fade.density, c.expected.density);
+        EXPECT_EQ(fade.color, c.expected.color);
+    }
+}
+
 TEST_F(ViewRendererTest, TreeAndDepthBufferDrawNearlyTheSamePicture) {
     auto depthIndex = stagedScene<ZBufferSceneIndex>();
     auto treeIndex = stagedScene<BspSceneIndex>();
