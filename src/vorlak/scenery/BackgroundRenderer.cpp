@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace vorlak {
@@ -691,16 +692,26 @@ void BackgroundRenderer::drawGroundLights(const SceneryView& view) {
         const auto& color = light.getColor();
         const auto& attenuation = light.getAttenuation();
         const float h = position[2];
+        // A light placed from a wild network position lights nothing, and must not spoil the
+        // matrix for the lights after it.
+        if (!std::isfinite(position[0]) || !std::isfinite(position[1]) || !std::isfinite(h)) continue;
         const std::array<float, 3> tint =
             zoneView ? std::array<float, 3>{0.55f * color[0], 0.3f * color[1], 0.55f * color[2]}
                      : std::array<float, 3>{0.3f * color[0], 0.55f * color[1], 0.3f * color[2]};
+        // A light without fall-off at the ground gives full light there, not a division by zero.
         const auto intensity = [&](float d) {
-            return factor / (attenuation[0] + d * (attenuation[1] + d * attenuation[2]));
+            const float falloff = attenuation[0] + d * (attenuation[1] + d * attenuation[2]);
+            return falloff > 0.0f  ? factor / falloff
+                   : factor > 0.0f ? std::numeric_limits<float>::infinity()
+                                   : 0.0f;
         };
         // The distance put into the fall-off is radius plus height, not the straight line.
         const auto falloff = [&](float radius) { return intensity(radius + h) * h / std::hypot(radius, h); };
+        const auto level = [](float part, float v) {
+            return part > 0.0f && v > 0.0f ? std::min(part * v, 1.0f) : 0.0f;
+        };
         const auto setColor = [&](float v) {
-            glColor3f(std::min(tint[0] * v, 1.0f), std::min(tint[1] * v, 1.0f), std::min(tint[2] * v, 1.0f));
+            glColor3f(level(tint[0], v), level(tint[1], v), level(tint[2], v));
         };
 
         glTranslatef(position[0], position[1], 0.0f);

@@ -5,8 +5,10 @@
 #include "config/VariableDatabase.h"
 #include "media/PngWriter.h"
 #include "ogl/Light.h"
+#include "ogl/TextureLibrary.h"
 #include "render/DrawNode.h"
 #include "render/RenderSettings.h"
+#include "render/SceneColors.h"
 #include "render/ViewVolume.h"
 #include "vorlak/scenery/SunAndMoon.h"
 
@@ -50,12 +52,15 @@ public:
 
     /// Moves the sun and hands the sky to the background, as the view renderer does.
     void setSky(BackgroundRenderer& background, const SkyDirection& newSun, const SkyDirection& newMoon) {
+        sunAt = newSun;
         sun = getSunColor(newSun);
         float largest = std::max({sun.color[0], sun.color[1], sun.color[2]});
         if (!(largest > 0.0f)) largest = 1.0f;
         scaled = {sun.color[0] / largest, sun.color[1] / largest, sun.color[2] / largest};
         background.setCelestial(*this, newSun, newMoon);
     }
+
+    const SkyDirection& sunDirection() const { return sunAt; }
 
     int qualityLevel() const override { return quality; }
     int viewMode() const override { return 0; }
@@ -76,6 +81,7 @@ public:
 
 private:
     ViewVolume volume;
+    SkyDirection sunAt{0.0f, 0.0f, 1.0f};
     SunLight sun = getSunColor({0.0f, 0.0f, 1.0f});
     SkyColor scaled{1.0f, 1.0f, 0.8f};
     DrawNodeList shadows;
@@ -97,11 +103,20 @@ void drawFrame(BackgroundRenderer& background, const FixedView& view, bool blank
     glLoadIdentity();
     glPushMatrix();
     view.viewVolume().applyView();
+    // The sun's light, as the view renderer places it: lit states (clouds, mountains) need it.
+    const SkyDirection& sun = view.sunDirection();
+    const std::array<float, 4> towardsSun{sun[0], sun[1], sun[2], 0.0f};
+    const SkyColor color = view.sunColor();
+    const std::array<float, 4> diffuse{color[0], color[1], color[2], 1.0f};
+    glLightfv(GL_LIGHT0, GL_POSITION, towardsSun.data());
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse.data());
+    glEnable(GL_LIGHT0);
     background.setBlank(blank);
     background.renderSkyAndGround(view, true);
     background.renderEnvironment(view);
     glPopMatrix();
     DrawState::resetAll();
+    glDisable(GL_LIGHT0);
     glDisable(GL_SCISSOR_TEST);
     glFinish();
 }
@@ -403,6 +418,106 @@ TEST_F(BackgroundRendererTest, CloudDriftWraps) {
     background.addCloudDrift(1.0f, -3.0f);
     EXPECT_NEAR(background.getCloudDrift()[0], 0.0023333f, 1e-5f);
     EXPECT_NEAR(background.getCloudDrift()[1], 0.99f, 1e-5f);
+}
+
+/// A wall across the view, 20 ahead: its shadow falls on the ground beyond it, away from the sun.
+class WallPiece : public DrawNode {
+public:
+    const float* anchorPoint() const override { return anchor.data(); }
+    void draw() override {
+        sceneColor3f(1.0f, 1.0f, 1.0f);
+        glBegin(GL_QUADS);
+        glVertex3f(-5.0f, 20.0f, 0.0f);
+        glVertex3f(5.0f, 20.0f, 0.0f);
+        glVertex3f(5.0f, 20.0f, 20.0f);
+        glVertex3f(-5.0f, 20.0f, 20.0f);
+        glEnd();
+    }
+
+private:
+    std::array<float, 3> anchor{0.0f, 20.0f, 10.0f};
+};
+
+class ShadowView : public FixedView {
+public:
+    const DrawNodeList& shadowList() const override { return shadows; }
+    DrawNodeList shadows;
+};
+
+TEST_F(BackgroundRendererTest, ShadowsLieOnTheGroundAwayFromTheSun) {
+    BackgroundRenderer background;
+    ShadowView view;
+    view.placeEye({0.0f, 0.0f, 6.0f});
+    WallPiece wall;
+    view.shadows.append(wall);
+    const auto shadowPixels = [&](const char* shadows, const SkyDirection& sun) {
+        setVariable("shadows", shadows);
+        RenderSettings::markChanged();
+        view.setSky(background, sun, kDay.moon);
+        drawFrame(background, view);
+        return countPixels(0, 0, kSize, kSize / 2, testing_support::isBlack);
+    };
+    // The sun behind the viewer at 60 degrees: the wall's shadow reaches 11.5 beyond it, a band
+    // some 12 rows high and 40 wide, half of it stippled.
+    const int shadow = shadowPixels("1", kDay.sun);
+    keepPicture("shadow");
+    EXPECT_GT(shadow, 100);
+    EXPECT_LT(shadow, 600);
+    // Only the colours of the nodes are held back; the wall itself stays undrawn.
+    EXPECT_FALSE(areSceneColorsSuppressed());
+    EXPECT_EQ(shadowPixels("0", kDay.sun), 0);
+    // A sun too low casts none.
+    EXPECT_EQ(shadowPixels("1", fromAzimuth(270.0f, 2.0f)), 0);
+}
+
+Texture solidTexture(int width, int height, std::array<std::uint8_t, 4> rgba) {
+    std::vector<std::uint8_t> pixels;
+    for (int i = 0; i < width * height; ++i) pixels.insert(pixels.end(), rgba.begin(), rgba.end());
+    return Texture(width, height, pixels, Texture::kFilterCount - 1, true, 0);
+}
+
+TEST_F(BackgroundRendererTest, MountainsAndCloudsWithTextures) {
+    auto& library = TextureLibrary::instance();
+    library.addTexture("mountain1", solidTexture(64, 256, {200, 40, 40, 255}));
+    library.addTexture("mountain2", solidTexture(64, 256, {200, 40, 40, 255}));
+    library.addTexture("clouds", solidTexture(64, 64, {255, 255, 255, 255}));
+    VariableCache::tankHeight = 2.05f;
+    BackgroundRenderer background;
+    ASSERT_EQ(background.getMountainCount(), 2);
+    ASSERT_TRUE(background.hasClouds());
+
+    FixedView view;
+    const auto isMountain = [](const Pixel& p) { return p[0] > 150 && p[1] < 80 && p[2] < 80; };
+    const auto isCloud = [](const Pixel& p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; };
+    const auto draw = [&](int quality, bool textured, bool blend) {
+        setVariable("texture", textured ? "1" : "0");
+        VariableCache::blend = blend;
+        RenderSettings::markChanged();
+        view.quality = quality;
+        view.setSky(background, kDay.sun, kDay.moon);
+        drawFrame(background, view);
+    };
+    // The ring stands on the horizon, 180 high at 900: up to 11 degrees, 24 rows; the cloud layer
+    // fades in above 3.5 degrees and covers its upper part.
+    draw(2, true, true);
+    keepPicture("mountains-clouds");
+    EXPECT_GT(countPixels(0, kSize / 2, kSize, kSize / 2 + 20, isMountain), kSize * 5);
+    EXPECT_EQ(countPixels(0, kSize / 2 + 30, kSize, kSize, isMountain), 0);
+    EXPECT_GT(countPixels(0, kSize / 2 + 30, kSize, kSize, isCloud), kSize * 10);
+    // Without blending no clouds, without textures neither; below quality 2 neither.
+    draw(2, true, false);
+    keepPicture("mountains");
+    EXPECT_EQ(countPixels(0, kSize / 2 + 30, kSize, kSize, isCloud), 0);
+    EXPECT_GT(countPixels(0, kSize / 2, kSize, kSize / 2 + 20, isMountain), kSize * 18);
+    draw(2, false, true);
+    EXPECT_EQ(countPixels(0, 0, kSize, kSize, isMountain), 0);
+    draw(1, true, true);
+    EXPECT_EQ(countPixels(0, 0, kSize, kSize, isMountain), 0);
+    EXPECT_EQ(countPixels(0, kSize / 2 + 2, kSize, kSize, isCloud), 0);
+    // A ground texture that is missing leaves the textured ground white.
+    const Pixel ground = testing_support::readPixel(kSize / 2, 5);
+    EXPECT_GT(ground[0], 240);
+    EXPECT_GT(ground[1], 240);
 }
 
 } // namespace
