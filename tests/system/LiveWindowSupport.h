@@ -14,6 +14,9 @@ namespace testing_support {
 /// Runs xdotool with the arguments and waits for it. False when it could not be run or failed.
 bool runXdotool(const std::string& arguments);
 
+/// Raises the window above the others and gives it the keyboard.
+void bringToFront(AppWindow& window);
+
 /// Asks the window to close, as its frame's close button does.
 void requestClose(AppWindow& window);
 

@@ -14,6 +14,8 @@ bool runXdotool(const std::string& arguments) {
     return std::system(command.c_str()) == 0;
 }
 
+void bringToFront(AppWindow& window) { SDL_RaiseWindow(static_cast<SdlAppWindow&>(window).getHandle()); }
+
 void requestClose(AppWindow& window) {
     // A window manager's close button sends this client message; here another client of the X server
     // sends it, so it arrives exactly as from a desktop.

@@ -38,6 +38,8 @@ bool runXdotool(const std::string& arguments) {
     return false;
 }
 
+void bringToFront(AppWindow& window) { SetForegroundWindow(static_cast<WinAppWindow&>(window).getHandle()); }
+
 void requestClose(AppWindow& window) {
     // The caption's close button sends this command to the window.
     SendMessageA(static_cast<WinAppWindow&>(window).getHandle(), WM_SYSCOMMAND, SC_CLOSE, 0);

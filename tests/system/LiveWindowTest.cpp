@@ -43,8 +43,10 @@ protected:
         ASSERT_TRUE(window->isValid());
         window->setTitle("vorlak window test");
         window->setSize(kWidth, kHeight);
-        window->setPosition(40, 60);
+        // Away from the screen's corner, where the drawing tests put their windows.
+        window->setPosition(760, 540);
         window->showWindow(true);
+        testing_support::bringToFront(*window);
         window->makeCurrent();
         drainEvents(std::chrono::milliseconds(300));
     }
