@@ -145,7 +145,8 @@ public:
     WireWriter& writeText(std::string_view text, std::size_t width) {
         return field(width, [&](void* at) {
             const std::size_t length = text.size() < width ? text.size() : width;
-            std::memcpy(at, text.data(), length);
+            // An empty view may hold no storage at all, and memcpy must not be given null.
+            if (length != 0) std::memcpy(at, text.data(), length);
             std::memset(static_cast<std::uint8_t*>(at) + length, 0, width - length);
         });
     }

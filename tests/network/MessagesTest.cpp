@@ -175,6 +175,14 @@ TEST(MessageTexts, WritingCutsLongTextsSoThatANulEndsThem) {
     EXPECT_FALSE(toClient::Message::read(WireReader(hex("FD"))));
 }
 
+TEST(MessageTexts, EmptyTextsWriteOnlyTheirPadding) {
+    // Texts that were never set hold no storage at all.
+    const auto join = payloadOf(toServer::Enter{kTankPlayer, TeamId::RogueTeam, {}, {}});
+    EXPECT_EQ(join, concat({hex("00 00 00 00"), zeros(kCallsignWidth + kEmailWidth + 1)}));
+    expectRoundTrip(toServer::Message{kAllPlayersId, {}}, concat({hex("FE"), zeros(kChatWidth)}));
+    expectRoundTrip(toClient::Message{1, 2, {}}, hex("01 02 00"));
+}
+
 TEST(CountedMessages, FlagScoreAndTeamUpdates) {
     const std::array flags{toClient::FlagUpdateEntry{4, groundFlag()}};
     std::array<std::uint8_t, 1024> buffer{};
