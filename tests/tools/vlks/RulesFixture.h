@@ -1,6 +1,6 @@
 #pragma once
 
-// The rules of the server driven without a network: a recording outbox and helpers that speak
+// The rules of the server driven without a network: a recording outbox and calls that speak
 // for players.
 
 #include "GameRules.h"
