@@ -84,22 +84,27 @@ Picture paintLit(const HeightField& heights, float relief, int cavityRadius,
 // Concrete: cast panels with tie holes, board marks, pores and rain streaks.
 
 float concreteHeight(Vec2 p, std::uint32_t seed) {
-    const float pores = cellNoise(p, 70, seed).nearest;
+    // Air pockets: a few small pits, not a pore in every cell.
+    const CellSample pore = cellNoise(p, 70, seed);
     float height = 0.6f + 0.04f * fractalNoise(p, 16, 4, 0.5f, seed + 1u);
-    height -= 0.12f * smoothstep(0.18f, 0.05f, pores);
-    // Panel joints along the picture's edges, so panels meet where the picture repeats.
-    const float joint = std::min(std::min(p.x, 1.0f - p.x), std::min(p.y, 1.0f - p.y));
+    if (pore.id % 5u == 0u) height -= 0.14f * smoothstep(0.16f, 0.06f, pore.nearest);
+    height += 0.015f * fractalNoise(p, 64, 2, 0.5f, seed + 5u);
+    // Panel joints through the middle of the picture, one panel to each repeat; the tie holes
+    // keep off them.
+    const float jx = std::fabs(p.x - 0.5f);
+    const float jy = std::fabs(p.y - 0.5f);
+    const float joint = std::min(jx, jy);
     height -= 0.5f * (1.0f - bevel(joint, 0.018f));
     // Board marks of the formwork, faint horizontal lines.
-    const float board = std::fabs(std::fmod(p.y * 8.0f, 1.0f) - 0.5f);
-    height -= 0.03f * smoothstep(0.47f, 0.5f, board);
+    const float board = std::fabs(std::fmod(p.y * 8.0f + 0.5f, 1.0f) - 0.5f);
+    height -= 0.05f * smoothstep(0.46f, 0.5f, board);
     // Hairline cracks wandering across the panel.
     const float crack = ridgedNoise(p, 5, 5, 0.55f, seed + 4u);
     height -= 0.12f * smoothstep(0.9f, 0.985f, crack);
-    // Tie holes in a three by three grid.
-    const float tx = std::fmod(p.x * 3.0f, 1.0f) - 0.5f;
-    const float ty = std::fmod(p.y * 3.0f, 1.0f) - 0.5f;
-    const float tie = std::hypot(tx, ty) * 3.0f;
+    // Tie holes in a four by four grid.
+    const float tx = std::fmod(p.x * 4.0f, 1.0f) - 0.5f;
+    const float ty = std::fmod(p.y * 4.0f, 1.0f) - 0.5f;
+    const float tie = std::hypot(tx, ty) * 4.0f;
     height -= 0.45f * smoothstep(0.075f, 0.05f, tie);
     return height;
 }
@@ -188,19 +193,19 @@ Picture paintRoof() {
 // Dressed blue stone in courses of uneven blocks.
 
 Picture paintBlueStone() {
-    constexpr int kCourses = 4;
+    constexpr int kCourses = 5;
     constexpr int kPerCourse = 3;
     constexpr std::uint32_t kSeed = 61u;
     HeightField heights(kSize, kSize);
     heights.fill([](Vec2 p) {
-        const Block stone = coursedBlock(p, kCourses, kPerCourse, 0.22f, kSeed);
+        const Block stone = coursedBlock(p, kCourses, kPerCourse, 0.3f, kSeed);
         const float chip = fractalNoise(p, 24, 4, 0.55f, kSeed + 1u) * 0.008f;
         const float face = bevel(stone.inset + chip - 0.008f, 0.022f);
         const float tooling = 0.05f * ridgedNoise(p, 20, 4, 0.5f, kSeed + 2u + stone.id % 7u);
         return face * (0.75f + tooling);
     });
     return paintLit(heights, 16.0f, 5, [](int, int, Vec2 p, float light, float dirt) {
-        const Block stone = coursedBlock(p, kCourses, kPerCourse, 0.22f, kSeed);
+        const Block stone = coursedBlock(p, kCourses, kPerCourse, 0.3f, kSeed);
         const float tone = idFraction(stone.id, 1u);
         Vec3 colour = mix3(palette::stoneBlue, Vec3(0.24f, 0.30f, 0.55f), tone);
         colour = mix3(colour, Vec3(0.42f, 0.50f, 0.78f), idFraction(stone.id, 2u) * 0.4f);

@@ -123,11 +123,11 @@ Picture paintMissile() {
                 const float reach = (0.45f + 0.42f * tongues) * flicker;
                 const float flame = smoothstep(reach, reach * 0.3f, radius);
                 const float core = std::exp(-std::pow(radius / 0.18f, 2.0f) * 2.0f);
-                const float heat = clamp01(core + flame * 0.6f);
+                const float heat = clamp01(core + flame * 0.75f);
                 Vec3 rgb = mix3(palette::fireRed, palette::fireOrange, smoothstep(0.0f, 0.4f, heat));
                 rgb = mix3(rgb, palette::fireYellow, smoothstep(0.35f, 0.7f, heat));
                 rgb = mix3(rgb, palette::fireWhite, smoothstep(0.7f, 1.0f, heat));
-                const float alpha = clamp01((flame * 0.9f + core) * smoothstep(1.0f, 0.85f, radius));
+                const float alpha = clamp01((flame * 1.3f + core) * smoothstep(1.0f, 0.85f, radius));
                 picture.at(originX + x, originY + y) = Vec4(rgb, alpha);
             }
         }
@@ -170,10 +170,10 @@ Picture paintExplosion(int variant) {
                 const float density = (1.0f - distance) * 1.3f + (billows - 0.5f) * 0.9f + detail * 0.15f;
                 if (density <= 0.0f) continue;
                 const float heat = clamp01(density * 1.3f + 0.55f - time * 1.35f / burn);
-                const float fade = 1.0f - smoothstep(0.55f, 1.0f, time);
+                const float fade = 1.0f - smoothstep(0.62f, 1.0f, time);
                 const float edge = smoothstep(1.0f, 0.82f, glm::length(p));
                 const float alpha =
-                    clamp01(smoothstep(0.0f, 0.25f, density) * fade * (0.6f + 0.4f * heat) * 1.2f) * edge;
+                    clamp01(smoothstep(0.0f, 0.25f, density) * fade * (0.6f + 0.4f * heat) * 1.5f) * edge;
                 const float folds =
                     fractalNoise(flow * 1.5f + Vec2(0.3f, time * 0.05f), 6, 4, 0.5f, seed + 2u);
                 const Vec3 rgb =

@@ -102,44 +102,48 @@ constexpr float kStroke = 0.2f;
 
 float ringDistance(Vec2 p, Vec2 centre, float radius) { return std::fabs(glm::length(p - centre) - radius); }
 
-/// Half of a ring: the part whose direction from the centre has a positive dot product with `side`.
-float arcDistance(Vec2 p, Vec2 centre, float radius, Vec2 side) {
+/// The part of a ring between two angles (radians, counter-clockwise from +x, from < to).
+float arcDistance(Vec2 p, Vec2 centre, float radius, float from, float to) {
     const Vec2 offset = p - centre;
-    if (glm::dot(offset, side) >= 0.0f) return std::fabs(glm::length(offset) - radius);
-    const Vec2 across(-side.y, side.x);
-    return std::min(glm::length(offset - across * radius), glm::length(offset + across * radius));
+    const float angle = std::atan2(offset.y, offset.x);
+    if (angle >= from && angle <= to) return std::fabs(glm::length(offset) - radius);
+    const Vec2 start = centre + Vec2(std::cos(from), std::sin(from)) * radius;
+    const Vec2 end = centre + Vec2(std::cos(to), std::sin(to)) * radius;
+    return std::min(glm::length(p - start), glm::length(p - end));
+}
+
+/// A union of two strokes that fills the corner where they meet, so joints read as one casting.
+float blend(float a, float b) {
+    constexpr float kRadius = 0.06f;
+    const float h = clamp01(0.5f + 0.5f * (b - a) / kRadius);
+    return mixf(b, a, h) - kRadius * h * (1.0f - h);
 }
 
 float titleDistance(Vec2 p) {
     const float xHeight = 0.68f;
     const float bowl = (xHeight - kStroke) * 0.5f;
     const float midline = xHeight * 0.5f;
-    float d = 1e9f;
-    // V
-    d = std::min(d, segmentDistance(p, Vec2(0.0f, 1.0f), Vec2(0.34f, 0.0f)));
-    d = std::min(d, segmentDistance(p, Vec2(0.68f, 1.0f), Vec2(0.34f, 0.0f)));
-    // o
-    d = std::min(d, ringDistance(p, Vec2(1.02f, midline), bowl));
-    // r: a stem and the upper half of a bowl
-    d = std::min(d, segmentDistance(p, Vec2(1.52f, 0.0f), Vec2(1.52f, xHeight - kStroke * 0.5f)));
-    d = std::min(d, arcDistance(p, Vec2(1.52f + bowl, midline), bowl, Vec2(-0.3f, 1.0f)));
-    // l
-    d = std::min(d, segmentDistance(p, Vec2(2.12f, 0.0f), Vec2(2.12f, 1.0f)));
-    // a: a bowl and its stem
-    d = std::min(d, ringDistance(p, Vec2(2.6f, midline), bowl));
-    d = std::min(d, segmentDistance(p, Vec2(2.6f + bowl, 0.0f), Vec2(2.6f + bowl, xHeight - kStroke * 0.5f)));
-    // k
-    d = std::min(d, segmentDistance(p, Vec2(3.15f, 0.0f), Vec2(3.15f, 1.0f)));
-    d = std::min(d, segmentDistance(p, Vec2(3.17f, 0.26f), Vec2(3.52f, xHeight)));
-    d = std::min(d, segmentDistance(p, Vec2(3.3f, 0.36f), Vec2(3.56f, 0.0f)));
-    return d - kStroke * 0.5f;
+    const float stemTop = xHeight - kStroke * 0.5f;
+    // Strokes of one letter blend into each other; letters only touch where they overlap.
+    const float v = blend(segmentDistance(p, Vec2(0.0f, 1.0f), Vec2(0.34f, 0.0f)),
+                          segmentDistance(p, Vec2(0.68f, 1.0f), Vec2(0.34f, 0.0f)));
+    const float o = ringDistance(p, Vec2(1.02f, midline), bowl);
+    const float r = blend(segmentDistance(p, Vec2(1.52f, 0.0f), Vec2(1.52f, stemTop)),
+                          arcDistance(p, Vec2(1.52f + bowl, midline), bowl, 1.0f, kPi));
+    const float l = segmentDistance(p, Vec2(2.25f, 0.0f), Vec2(2.25f, 1.0f));
+    const float a = blend(ringDistance(p, Vec2(2.8f, midline), bowl),
+                          segmentDistance(p, Vec2(2.8f + bowl, 0.0f), Vec2(2.8f + bowl, stemTop)));
+    const float k = blend(blend(segmentDistance(p, Vec2(3.35f, 0.0f), Vec2(3.35f, 1.0f)),
+                                segmentDistance(p, Vec2(3.37f, 0.26f), Vec2(3.72f, xHeight))),
+                          segmentDistance(p, Vec2(3.5f, 0.36f), Vec2(3.76f, 0.0f)));
+    return std::min({v, o, r, l, a, k}) - kStroke * 0.5f;
 }
 
 Picture paintTitle() {
     Picture picture(kTitleWidth, kTitleHeight, Vec4(0.0f));
-    // The logo spans 3.66 units across, centred; units are pixels / scale.
-    constexpr float kScale = 128.0f;
-    const Vec2 origin((kTitleWidth - 3.66f * kScale) * 0.5f + 0.1f * kScale,
+    // The logo spans 3.86 units across, centred; units are pixels / scale.
+    constexpr float kScale = 116.0f;
+    const Vec2 origin((kTitleWidth - 3.86f * kScale) * 0.5f + 0.1f * kScale,
                       (kTitleHeight - 1.0f * kScale) * 0.5f);
     const Vec3 steel(0.78f, 0.80f, 0.84f);
     const Vec3 glow(1.0f, 0.45f, 0.08f);

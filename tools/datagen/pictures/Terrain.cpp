@@ -129,8 +129,12 @@ Vec3 grassColour(Vec2 p) {
         const float petal = smoothstep(0.09f, 0.04f, flower.nearest);
         colour = mix3(colour, Vec3(0.93f, 0.92f, 0.78f), petal * 0.8f);
     }
+    // Swathes of lusher and drier turf over the whole, a few units across.
+    const float lush = fractalNoise(p + Vec2(0.21f, 0.43f), 6, 3, 0.5f, 19u);
+    const float dry = smoothstep(0.1f, 0.5f, fractalNoise(p + Vec2(0.67f, 0.12f), 5, 3, 0.5f, 20u));
+    colour = mix3(colour, colour * Vec3(1.18f, 1.05f, 0.8f), dry * 0.5f);
     const float grain = hashFraction(static_cast<int>(p.x * 4096.0f), static_cast<int>(p.y * 4096.0f), 18u);
-    return shade(colour, 0.96f + 0.08f * grain);
+    return shade(colour, (0.92f + 0.16f * lush) * (0.96f + 0.08f * grain));
 }
 
 /// The zone ground is the same turf in magenta: green and red change places.
@@ -207,16 +211,20 @@ float rockFace(float u, float v, float (*ridge)(float), std::uint32_t seed) {
     constexpr float kStep = 0.05f;
     const float slope = (ridge(u + kStep) - ridge(u - kStep)) / (2.0f * kStep);
     const float side = std::tanh(slope * 1.5f);
-    const float depth = std::max(0.0f, ridge(u) - v);
+    // The slant follows the broad shape of the crest, not its every notch.
+    float broad = 0.0f;
+    for (int k = -2; k <= 2; ++k) broad += ridge(u + static_cast<float>(k) * 0.04f) * 0.2f;
+    const float depth = std::max(0.0f, broad - v);
     const float along = u + side * depth * 0.9f;
-    const Vec2 p(along / static_cast<float>(kMountainPictures), depth * 0.35f + v * 0.05f);
+    const Vec2 p(along / static_cast<float>(kMountainPictures), depth * 0.7f + v * 0.05f);
     const int cells = 10 * kMountainPictures;
     constexpr float kDelta = 0.0006f;
     const float here = ridgedNoise(p, cells, 6, 0.55f, seed);
     const float east = ridgedNoise(p + Vec2(kDelta, 0.0f), cells, 6, 0.55f, seed);
     const float gullies = std::clamp((here - east) * 6.0f, -0.5f, 0.5f);
     const float facing = side * 0.25f;
-    return std::clamp(0.82f + facing + gullies * smoothstep(0.0f, 0.06f, depth), 0.4f, 1.35f);
+    return std::clamp(0.82f + facing + gullies * smoothstep(0.0f, 0.06f, std::max(0.0f, ridge(u) - v)), 0.4f,
+                      1.35f);
 }
 
 Vec4 mountainPixel(float u, float v) {
@@ -249,7 +257,9 @@ Vec4 mountainPixel(float u, float v) {
         const float snowLine = 0.72f + 0.06f * ringNoise(u, 6, 4, 0.5f, 37u, false);
         const float snow = smoothstep(snowLine - 0.02f, snowLine + 0.06f, v + 0.1f * (0.9f - face));
         colour = mix3(colour, shade(palette::snow, 0.78f + 0.28f * face), snow);
-        colour = mix3(colour, haze, 0.3f + 0.3f * smoothstep(far - 0.2f, mid, v));
+        float broad = 0.0f;
+        for (int k = -2; k <= 2; ++k) broad += farRidge(u + static_cast<float>(k) * 0.04f) * 0.2f;
+        colour = mix3(colour, haze, 0.3f + 0.3f * smoothstep(broad - 0.2f, mid, v));
     }
     return Vec4(colour, alpha);
 }
