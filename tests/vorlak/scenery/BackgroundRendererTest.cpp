@@ -387,8 +387,16 @@ TEST_F(BackgroundRendererTest, GridStaysBoundedForWildEyes) {
     view.placeEye({0.0f, 0.0f, 2.0f});
     drawFrame(background, view);
     keepPicture("grid");
-    // The lines show on the ground.
-    EXPECT_GT(countPixels(0, 0, kSize, kSize / 2, [](const Pixel& p) { return p[2] > 40; }), 20);
+    // The lines show on the ground, also in a blank view; the highest quality has none.
+    const auto gridPixels = [] {
+        return countPixels(0, 0, kSize, kSize / 2, [](const Pixel& p) { return p[2] > 40; });
+    };
+    EXPECT_GT(gridPixels(), 20);
+    drawFrame(background, view, true);
+    EXPECT_GT(gridPixels(), 20);
+    view.quality = 3;
+    drawFrame(background, view);
+    EXPECT_EQ(gridPixels(), 0);
 }
 
 TEST_F(BackgroundRendererTest, NewContextKeepsTheHour) {
@@ -466,8 +474,13 @@ TEST_F(BackgroundRendererTest, ShadowsLieOnTheGroundAwayFromTheSun) {
     // Only the colours of the nodes are held back; the wall itself stays undrawn.
     EXPECT_FALSE(areSceneColorsSuppressed());
     EXPECT_EQ(shadowPixels("0", kDay.sun), 0);
-    // A sun too low casts none.
+    // A sun too low casts none, and a blank view shows none.
     EXPECT_EQ(shadowPixels("1", fromAzimuth(270.0f, 2.0f)), 0);
+    setVariable("shadows", "1");
+    RenderSettings::markChanged();
+    view.setSky(background, kDay.sun, kDay.moon);
+    drawFrame(background, view, true);
+    EXPECT_EQ(countPixels(0, 0, kSize, kSize / 2, testing_support::isBlack), 0);
 }
 
 Texture solidTexture(int width, int height, std::array<std::uint8_t, 4> rgba) {

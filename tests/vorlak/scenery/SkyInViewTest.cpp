@@ -1,6 +1,7 @@
 // The sky as the game shows it: the view renderer with the real almanac and the background
 // installed, drawn in a window of its own at noon and at midnight over one place.
 
+#include "FrameAllocationCounter.h"
 #include "config/VariableDatabase.h"
 #include "media/PngWriter.h"
 #include "ogl/DrawState.h"
@@ -170,6 +171,20 @@ TEST(SkyInViewTest, NoonAndMidnightOverGreenwich) {
     EXPECT_EQ(day.specks(lowSky, kHeight), 0);
     EXPECT_GT(night.specks(lowSky, kHeight), 3);
     EXPECT_LT(dusk.rows(lowSky, kHeight), day.rows(lowSky, kHeight));
+
+    // Once the sky stands, a frame allocates nothing: everything fixed is in display lists. A few
+    // frames first let a software GL build what it keeps for each combination of states, since
+    // its own allocations come through the same operator new.
+    for (const char* name : {"texture", "lighting", "smooth", "shadows"})
+        variables.set(name, "1", AccessLevel::Program);
+    renderer.markSettingsChanged();
+    renderer.updateSunAndMoon(noon);
+    for (int i = 0; i < 5; ++i) renderer.render(true, false, true);
+    scenery_test::startCountingAllocations();
+    renderer.render(true, false, true);
+    EXPECT_EQ(scenery_test::stopCountingAllocations(), 0);
+
+    DrawState::resetAll();
 
     renderer.setBackground(nullptr);
     renderer.setSkyAlmanac(nullptr);
