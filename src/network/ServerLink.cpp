@@ -301,8 +301,10 @@ int ServerLink::read(std::uint16_t& code, std::uint16_t& length, std::span<std::
         const bool wasInHeader = pending_.inHeader();
         const auto step = pending_.received(static_cast<std::size_t>(got));
         traffic.bytesReceived += static_cast<std::uint32_t>(got);
-        if (wasInHeader && pending_.inHeader()) reportError("ServerLink::read() loop");
-        if (wasInHeader && !pending_.inHeader()) traffic.packetsReceived += 1;
+        // A header announcing too much is whole too: it counts as a packet before it is refused.
+        const bool headerWhole = step == FrameAssembler::Step::TooLong || !pending_.inHeader();
+        if (wasInHeader && !headerWhole) reportError("ServerLink::read() loop");
+        if (wasInHeader && headerWhole) traffic.packetsReceived += 1;
         if (step == FrameAssembler::Step::TooLong) return ReadFailed;
         if (step == FrameAssembler::Step::Complete) {
             const auto payload = pending_.payload();

@@ -163,9 +163,13 @@ TEST_F(ServerLinkTest, FrameLengths) {
     EXPECT_EQ(full.result, ReadMessage);
     EXPECT_EQ(full.payload, largest);
 
-    // One byte over the largest payload: the link refuses it without reading on.
+    // One byte over the largest payload: the link refuses it without reading on. Its header
+    // came whole, so it is counted and not reported as a header in pieces.
     ASSERT_TRUE(server.sendRaw(test::hex("0401 6D67")));
     EXPECT_EQ(readFrom(link, 1000).result, ReadFailed);
+    EXPECT_EQ(trafficCounters().packetsReceived, 3u);
+    EXPECT_EQ(trafficCounters().bytesReceived, 4u + 1028u + 4u);
+    EXPECT_EQ(reports.count("ServerLink::read() loop"), 0u);
 }
 
 TEST_F(ServerLinkTest, SendingFramesAndRefusingOversizedPayloads) {
