@@ -316,6 +316,16 @@ TEST_F(ViewRendererTest, KeepsTheMostImportantLightsWhenMoreAreCollectedThanFit)
     for (int i = 0; i < capacity; ++i)
         EXPECT_LE(renderer->getLight(i).getPosition()[1], 10.0f * capacity) << "light " << i;
 
+    // Among equally important lights the one collected first keeps its place.
+    index.clearMoving();
+    std::vector<std::unique_ptr<LightNode>> equal;
+    for (int i = 0; i < count; ++i)
+        equal.push_back(std::make_unique<LightNode>(Point{float(i % 2 ? 30 : -30), 40, 0}));
+    for (auto& node : equal) index.insertMoving(*node);
+    drawFrame({0, 0, 0}, {0, 1, 0});
+    for (int i = 0; i < capacity; ++i)
+        EXPECT_EQ(&renderer->getLight(i), &equal[static_cast<std::size_t>(i)]->light);
+
     // As many as fit stay in collection order.
     index.clearMoving();
     for (int i = 0; i < 3; ++i) index.insertMoving(*lights[static_cast<std::size_t>(i)]);
