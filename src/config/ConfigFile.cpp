@@ -35,7 +35,9 @@ ConfigFile& ConfigFile::instance() {
 }
 
 bool ConfigFile::read(const std::string& path) {
-    const auto in = DataFileLocator::instance().openInput(path, false);
+    // Read as bytes: in text mode Windows ends the file at the first Ctrl-Z, which a value such
+    // as a peer's callsign may hold. The CR of a CR LF line end is dropped by readStream.
+    const auto in = DataFileLocator::instance().openInput(path, true);
     if (!in) return false;
     return readStream(*in);
 }
@@ -43,6 +45,7 @@ bool ConfigFile::read(const std::string& path) {
 bool ConfigFile::readStream(std::istream& in) {
     std::string line;
     while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         // An over-long line is dropped whole: a fragment of it could run as a command.
         if (line.size() > kLongestLine) continue;
         CommandTable::instance().run(line);

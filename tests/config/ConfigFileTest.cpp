@@ -75,7 +75,8 @@ TEST_F(ConfigFileTest, WritesTheLinesOfThePlayersFile) {
 
     const fs::path path = folder / "My Vorlak Files" / "vorlak19.vkc";
     ASSERT_TRUE(file.write(path.string()));
-    std::string text = TempFolder::read(path);
+    std::string text = "\n"; // the test's lines may come first
+    text += TempFolder::read(path);
     std::erase(text, '\r'); // text mode on Windows ends lines with CR LF
     EXPECT_THAT(text, HasSubstr("\nset cfA_blank \"two words\"\n#set cfA_default 5\nset cfA_empty \"\"\n"));
     EXPECT_THAT(text, Not(HasSubstr("cfA_server")));
@@ -97,6 +98,9 @@ TEST_F(ConfigFileTest, AnyValueNameOrBindingSurvivesAndRunsNothing) {
         {"cfB_backslash", "C:\\games\\\\x\\"},
         {"cfB_escape", "\\\";zprobe;\""},
         {"cfB_controls", "tab\tline\nfeed\rreturn\v\f"},
+        {"cfB_endOfFile", "ctrl\x1Az"},
+        {"cfB_nul", std::string("a\0b", 3)},
+        {"cfB_return", "ends with a return\r"},
         {"cfB_hash", "#zprobe"},
         {"cfB_spaces", "  padded  "},
         {"cfB_high", "gr\xFC\xDF"},
