@@ -83,8 +83,12 @@ bool ConfigFile::write(const std::string& path) {
         return false;
     };
 
+    // The new file replaces the old one, so it takes over the access the player gave the old one.
     // The file format keeps stored passwords in the clear, so such a file is the owner's alone.
-    // It is restricted before anything is written into it.
+    // Both happen before anything is written into it.
+    std::error_code error;
+    if (const fs::file_status old = fs::status(finalPath, error); fs::is_regular_file(old))
+        fs::permissions(temporaryPath, old.permissions(), error);
     if (anyPasswordStored()) os::restrictToOwner(temporaryPath);
 
     VariableDatabase::instance().iteratePersistent(writeVariableLine, out.get());
@@ -94,7 +98,6 @@ bool ConfigFile::write(const std::string& path) {
     out.reset();
     if (!written) return discard();
 
-    std::error_code error;
     fs::rename(temporaryPath, finalPath, error);
     if (error) return discard();
     return true;

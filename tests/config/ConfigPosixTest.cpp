@@ -35,6 +35,13 @@ TEST(ConfigFilePosix, AFileWithStoredPasswordsIsTheOwnersAlone) {
     EXPECT_NE(testsupport::TempFolder::read(path).find("set cfP_pilot@example.net secret\n"),
               std::string::npos);
     db.unset("cfP_pilot@example.net", AccessLevel::User);
+
+    // Without passwords the file keeps the access it had: the new file takes the old one's.
+    ASSERT_TRUE(ConfigFile::instance().write(path.string()));
+    EXPECT_FALSE(othersMayRead(path));
+    fs::permissions(path, fs::perms::group_read, fs::perm_options::add);
+    ASSERT_TRUE(ConfigFile::instance().write(path.string()));
+    EXPECT_TRUE(othersMayRead(path));
     db.unset("cfP_plain", AccessLevel::User);
 }
 
