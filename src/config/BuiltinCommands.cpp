@@ -36,6 +36,8 @@ bool leadingFloat(std::string_view text, double& value) {
     while (at < text.size() && isCommandBlank(text[at])) ++at;
     bool negative = false;
     if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+    // from_chars takes a minus of its own, so a second sign must be refused here.
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) return false;
     const char* first = text.data() + at;
     const auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
     if (error != std::errc() && error != std::errc::result_out_of_range) return false;

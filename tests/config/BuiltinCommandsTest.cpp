@@ -77,6 +77,8 @@ TEST_F(BuiltinCommandsTest, ToggleAndMult) {
         {"unset mv", "mult mv 4", "0.000000"},
         {"set mv \"  -2.5x\"", "mult mv 2", "-5.000000"},
         {"set mv 0.1", "mult mv 3", "0.300000"},
+        {"set mv --5", "mult mv 2", "0.000000"}, // one sign at most, as strtod reads
+        {"set mv 5", "mult mv +-2", "5.000000"},
     };
     for (const auto& c : cases) {
         run(c.setup);
