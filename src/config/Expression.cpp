@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <istream>
+#include <limits>
 #include <locale>
 #include <ostream>
 #include <sstream>
@@ -25,7 +26,16 @@ double leadingNumber(std::string_view run) {
     const std::string_view number = run.substr(0, end);
     if (number.empty() || number == ".") return 0.0;
     double value = 0.0;
-    std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::fixed);
+    const auto [rest, error] =
+        std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::fixed);
+    if (error == std::errc::result_out_of_range) {
+        // Too many digits for a double: infinite when any of them before the point is not 0,
+        // else too small to tell from 0.
+        const std::string_view whole = number.substr(0, number.find('.'));
+        return whole.find_first_not_of('0') == std::string_view::npos
+                   ? 0.0
+                   : std::numeric_limits<double>::infinity();
+    }
     return value;
 }
 

@@ -64,6 +64,8 @@ TEST(VariableDatabase, SetsBelowThePermissionChangeNothing) {
 TEST(VariableDatabase, EvaluatesTheSharedExpressionGrammar) {
     db().set("exprX", "4", AccessLevel::Program);
     db().set("_muzzleHeightTest", "1.57", AccessLevel::Program);
+    const std::string hugeNumber = "1" + std::string(400, '0') + ".5";
+    const std::string tinyNumber = "0." + std::string(400, '0') + "1";
     const struct {
         const char* expression;
         float result;
@@ -87,6 +89,8 @@ TEST(VariableDatabase, EvaluatesTheSharedExpressionGrammar) {
         {"..5", 0.0f},
         {"exprX * -2", -2.0f}, // the minus meets an empty stack: 0 * 4, then 0 - 2
         {"1 / 0", INFINITY},
+        {hugeNumber.c_str(), INFINITY},
+        {tinyNumber.c_str(), 0.0f},
     };
     for (const auto& c : cases) {
         db().set("exprTest", c.expression, AccessLevel::Program);
