@@ -1,0 +1,116 @@
+#include "geometry/TriWallSceneNode.h"
+
+#include "ogl/GlPrimitive.h"
+#include "render/ViewRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vorlak {
+
+namespace {
+
+constexpr const char* kSource = "geometry/TriWallSceneNode";
+constexpr int kPlainStripLine = 80;
+constexpr int kTexturedStripLine = 85;
+
+float length(const std::array<float, 3>& v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+
+} // namespace
+
+TriWallSceneNode::TriWallSceneNode(const Point& base, const Point& uEdge, const Point& vEdge, float uRepeat,
+                                   float vRepeat, bool makeLevels)
+    : base(base), uEdge(uEdge), vEdge(vEdge) {
+    const Point normal{uEdge[1] * vEdge[2] - uEdge[2] * vEdge[1], uEdge[2] * vEdge[0] - uEdge[0] * vEdge[2],
+                       uEdge[0] * vEdge[1] - uEdge[1] * vEdge[0]};
+    setFacePlane({normal[0], normal[1], normal[2],
+                  -(normal[0] * base[0] + normal[1] * base[1] + normal[2] * base[2])});
+
+    const Point half{(uEdge[0] + vEdge[0]) / 2.0f, (uEdge[1] + vEdge[1]) / 2.0f,
+                     (uEdge[2] + vEdge[2]) / 2.0f};
+    setCenterXYZ(base[0] + half[0], base[1] + half[1], base[2] + half[2]);
+    setRadiusSquared(half[0] * half[0] + half[1] * half[1] + half[2] * half[2]);
+
+    const float uLength = length(uEdge);
+    const float vLength = length(vEdge);
+    repeat = {wall_geometry::resolveRepeat(uRepeat, uLength), wall_geometry::resolveRepeat(vRepeat, vLength)};
+
+    const int count = makeLevels ? std::max(wall_geometry::levelsForLength(uLength),
+                                            wall_geometry::levelsForLength(vLength))
+                                 : 1;
+    std::vector<float> areas;
+    int divisionCount = 1;
+    float area = uLength * 0.5f * vLength;
+    for (int level = 0; level < count; ++level) {
+        // n rows of triangles make n * n cells.
+        if (static_cast<long long>(divisionCount) * divisionCount > wall_geometry::kMaxCells) break;
+        pieces.push_back(std::make_unique<Piece>(*this, divisionCount));
+        areas.push_back(area);
+        divisionCount *= 2;
+        area *= 0.25f;
+    }
+    setDetailLevels(std::move(areas));
+    shadow = std::make_unique<Piece>(*this, 1);
+}
+
+void TriWallSceneNode::queueDrawNodes(ViewRenderer& renderer) {
+    auto& piece = *pieces[static_cast<std::size_t>(pickDetailLevel(renderer))];
+    piece.setStyle(getStyle());
+    renderer.queueDrawNode(piece, getDrawState());
+}
+
+void TriWallSceneNode::queueShadowNodes(ViewRenderer& renderer) { renderer.queueShadowNode(*shadow); }
+
+void TriWallSceneNode::outline(VertexArray& vertices, TexCoordArray& texCoords) const {
+    vertices = VertexArray(3);
+    texCoords = TexCoordArray(3);
+    for (int i = 0; i < 3; ++i) {
+        vertices.item(0)[i] = base[i];
+        vertices.item(1)[i] = base[i] + uEdge[i];
+        vertices.item(2)[i] = base[i] + vEdge[i];
+    }
+    texCoords.item(0)[0] = 0.0f;
+    texCoords.item(0)[1] = 0.0f;
+    texCoords.item(1)[0] = repeat[0];
+    texCoords.item(1)[1] = 0.0f;
+    texCoords.item(2)[0] = 0.0f;
+    texCoords.item(2)[1] = repeat[1];
+}
+
+TriWallSceneNode::Piece::Piece(const TriWallSceneNode& node, int divisions)
+    : node(node), n(divisions), vertices((divisions + 1) * (divisions + 2) / 2),
+      texCoords((divisions + 1) * (divisions + 2) / 2) {
+    for (int j = 0; j <= n; ++j) {
+        const float t = static_cast<float>(j) / static_cast<float>(n);
+        for (int k = 0; k <= n - j; ++k) {
+            const float s = static_cast<float>(k) / static_cast<float>(n);
+            const int at = index(j, k);
+            for (int i = 0; i < 3; ++i)
+                vertices.item(at)[i] = node.base[i] + s * node.uEdge[i] + t * node.vEdge[i];
+            texCoords.item(at)[0] = s * node.repeat[0];
+            texCoords.item(at)[1] = t * node.repeat[1];
+        }
+    }
+}
+
+void TriWallSceneNode::Piece::draw() {
+    node.applyFaceColor();
+    glNormal3fv(node.facePlane()->data());
+    const bool textured = style == Style::Textured || style == Style::LitTextured;
+    const int line = textured ? kTexturedStripLine : kPlainStripLine;
+    auto emit = [&](int at) {
+        if (textured) glTexCoord2fv(texCoords.item(at));
+        glVertex3fv(vertices.item(at));
+    };
+    for (int j = 0; j < n; ++j) {
+        beginPrimitive(GL_TRIANGLE_STRIP, kSource, line);
+        for (int k = 0; k < n - j; ++k) {
+            emit(index(j + 1, k));
+            emit(index(j, k));
+        }
+        emit(index(j, n - j));
+        endPrimitive(kSource, line);
+    }
+}
+
+} // namespace vorlak
