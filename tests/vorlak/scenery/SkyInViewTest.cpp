@@ -2,6 +2,7 @@
 // installed, drawn in a window of its own at noon and at midnight over one place.
 
 #include "FrameAllocationCounter.h"
+#include "config/VariableCache.h"
 #include "config/VariableDatabase.h"
 #include "media/PngWriter.h"
 #include "ogl/DrawState.h"
@@ -105,6 +106,12 @@ TEST(SkyInViewTest, NoonAndMidnightOverGreenwich) {
     for (const char* name : {"texture", "lighting", "smooth", "shadows", "blend"})
         variables.set(name, "0", AccessLevel::Program);
     variables.set("_worldSize", "400", AccessLevel::Program);
+    // The game's own pictures, for the textured sky at the end.
+    variables.set("directory", VORLAK_DATA_DIRECTORY, AccessLevel::Program);
+    variables.set("stdGroundTexture", "std_ground", AccessLevel::Program);
+    variables.set("zoneGroundTexture", "zone_ground", AccessLevel::Program);
+    // The clouds float 120 tank heights up.
+    VariableCache::tankHeight = 2.05f;
     variables.set("latitude", "51.48", AccessLevel::Program);
     variables.set("longitude", "0", AccessLevel::Program);
 
@@ -171,6 +178,25 @@ TEST(SkyInViewTest, NoonAndMidnightOverGreenwich) {
     EXPECT_EQ(day.specks(lowSky, kHeight), 0);
     EXPECT_GT(night.specks(lowSky, kHeight), 3);
     EXPECT_LT(dusk.rows(lowSky, kHeight), day.rows(lowSky, kHeight));
+
+    // With the game's pictures: the mountain ring above the horizon, a textured ground and clouds.
+    EXPECT_EQ(background.getMountainCount(), 8);
+    EXPECT_TRUE(background.hasClouds());
+    for (const char* name : {"texture", "lighting", "smooth", "shadows", "blend"})
+        variables.set(name, "1", AccessLevel::Program);
+    VariableCache::blend = true;
+    renderer.markSettingsChanged();
+    renderer.setQualityLevel(3);
+    const Picture textured = drawAt(noon, "view-noon-textured", south);
+    drawAt(evening, "view-dusk-textured", {sky.sunDirection[0] / across, sky.sunDirection[1] / across});
+    drawAt(noon + 0.5, "view-midnight-textured", south);
+    // The mountains break the smooth sky just above the horizon; the ground is no longer one colour.
+    int varied = 0;
+    for (int x = 0; x + 1 < kWidth; ++x)
+        varied += std::abs(textured.brightness(x, 20) - textured.brightness(x + 1, 20)) > 6;
+    EXPECT_GT(varied, 10);
+    EXPECT_LT(textured.rows(kHeight / 2 + 2, kHeight / 2 + 12),
+              day.rows(kHeight / 2 + 2, kHeight / 2 + 12) - 20);
 
     // Once the sky stands, a frame allocates nothing: everything fixed is in display lists. A few
     // frames first let a software GL build what it keeps for each combination of states, since
