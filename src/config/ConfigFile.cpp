@@ -98,8 +98,18 @@ bool ConfigFile::write(const std::string& path) {
     out.reset();
     if (!written) return discard();
 
-    fs::rename(temporaryPath, finalPath, error);
-    if (error) return discard();
+    // A file that is a link to one kept elsewhere is replaced there, so the link stays.
+    fs::path replaced = finalPath;
+    if (fs::is_symlink(finalPath, error))
+        if (fs::path target = fs::canonical(finalPath, error); !error) replaced = target;
+    fs::rename(temporaryPath, replaced, error);
+    if (error) {
+        // The link's target may be on another file system, where no rename reaches.
+        if (replaced == finalPath) return discard();
+        fs::copy_file(temporaryPath, replaced, fs::copy_options::overwrite_existing, error);
+        discard();
+        return !error;
+    }
     return true;
 }
 

@@ -45,6 +45,19 @@ TEST(ConfigFilePosix, AFileWithStoredPasswordsIsTheOwnersAlone) {
     db.unset("cfP_plain", AccessLevel::User);
 }
 
+TEST(ConfigFilePosix, AFileThatIsALinkIsWrittenThroughTheLink) {
+    VariableDatabase& db = VariableDatabase::instance();
+    testsupport::TempFolder folder;
+    const fs::path kept = folder.write("kept/settings.vkc", "");
+    const fs::path link = folder / "vorlak19.vkc";
+    fs::create_symlink(kept, link);
+    db.set("cfL_linked", "yes", AccessLevel::User);
+    ASSERT_TRUE(ConfigFile::instance().write(link.string()));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_NE(testsupport::TempFolder::read(kept).find("set cfL_linked yes\n"), std::string::npos);
+    db.unset("cfL_linked", AccessLevel::User);
+}
+
 TEST(ErrorReportingPosix, FatalErrorTextIsBounded) {
     const std::string longText(5000, 'x');
     ::testing::internal::CaptureStderr();
