@@ -155,7 +155,7 @@ void TranslationCatalog::load(const std::string& path) {
 std::string TranslationCatalog::getLocalString(std::string_view message) const {
     if (const auto found = strings.find(message); found != strings.end()) return found->second;
     // Collecting the texts that lack a translation is a translator's tool: outside debugging it
-    // would keep every chat line of the session.
+    // would keep every chat line of the whole run.
     if (debugLevel > 0 && VariableDatabase::instance().getDebug()) {
         auto& unmapped = unmappedStrings();
         if (!unmapped.contains(message)) {
