@@ -86,11 +86,13 @@ Picture paintThief() {
             const float across = uv.x * 2.0f - 1.0f;
             const float core = std::exp(-std::pow(across / 0.12f, 2.0f));
             const float glowing = std::exp(-std::pow(across / 0.45f, 2.0f)) * 0.55f;
+            // Two strands wind round the core; the half of each turn in front of the core is brighter.
             float strands = 0.0f;
             for (int k = 0; k < 2; ++k) {
-                const float centre =
-                    0.4f * std::sin(2.0f * kPi * (uv.y * 3.0f + 0.5f * static_cast<float>(k)));
-                strands += std::exp(-std::pow((across - centre) / 0.06f, 2.0f));
+                const float turn = 2.0f * kPi * (uv.y * 3.0f + static_cast<float>(k) / 3.0f);
+                const float centre = 0.42f * std::sin(turn);
+                const float front = 0.55f + 0.45f * std::cos(turn);
+                strands += front * std::exp(-std::pow((across - centre) / (0.04f + 0.03f * front), 2.0f));
             }
             const float crackle = fractalNoise(uv, 8, 3, 0.5f, 211u) * 0.5f + 0.5f;
             const float alpha = clamp01((core + glowing * (0.7f + 0.6f * crackle) + strands * 0.7f) *

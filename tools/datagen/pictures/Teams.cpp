@@ -34,7 +34,7 @@ constexpr std::array kTeams{
     TeamLook{"green_", Vec3(0.17f, 0.60f, 0.17f), Emblem::chevrons, true, 102u},
     TeamLook{"blue_", Vec3(0.14f, 0.30f, 0.86f), Emblem::target, true, 103u},
     TeamLook{"purple_", Vec3(0.58f, 0.19f, 0.74f), Emblem::diamond, true, 104u},
-    TeamLook{"rogue_", Vec3(0.13f, 0.13f, 0.14f), Emblem::star, false, 105u},
+    TeamLook{"rogue_", Vec3(0.17f, 0.17f, 0.19f), Emblem::star, false, 105u},
     TeamLook{"rabbit_", Vec3(0.90f, 0.90f, 0.88f), Emblem::star, false, 106u},
     TeamLook{"hunter_", Vec3(0.95f, 0.45f, 0.06f), Emblem::star, false, 107u},
 };
