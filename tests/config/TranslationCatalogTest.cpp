@@ -121,11 +121,18 @@ TEST(TranslationCatalogSet, LoadsLocalesAlongTheirParentChain) {
 
 TEST(TranslationCatalogSet, MissingFilesGiveUntranslatedTexts) {
     TempFolder data;
-    TranslationCatalogSet set(data.get().string(), "vorlak");
-    EXPECT_EQ(set.getCatalog("default", true)->getLocalString("Hello"), "Hello");
-    std::vector<std::string> locales;
-    EXPECT_FALSE(set.listInstalledLocales(locales));
-    EXPECT_EQ(set.catalogPath("de"), data.get().string() + "/l10n/vorlak_de.po");
+    {
+        TranslationCatalogSet set(data.get().string(), "vorlak");
+        setTranslationCatalogSet(&set);
+        EXPECT_EQ(getTranslationCatalogSet(), &set);
+        EXPECT_EQ(set.getCatalog("default", true)->getLocalString("Hello"), "Hello");
+        std::vector<std::string> locales;
+        EXPECT_FALSE(set.listInstalledLocales(locales));
+        EXPECT_EQ(set.catalogPath("de"), data.get().string() + "/l10n/vorlak_de.po");
+    }
+    // The set and its catalogues are gone: nothing points at them any more.
+    EXPECT_EQ(getTranslationCatalogSet(), nullptr);
+    EXPECT_EQ(TranslationCatalogSet::getCurrent(), nullptr);
 }
 
 std::vector<std::string> reported;
