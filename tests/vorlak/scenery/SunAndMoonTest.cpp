@@ -136,6 +136,23 @@ TEST(SunAndMoonTest, CelestialTransformAgreesWithThePositions) {
     }
 }
 
+TEST(SunAndMoonTest, StarSphereTurnsWithSiderealTime) {
+    // Betelgeuse (RA 5h 55m 10s, Dec +7 24') over Greenwich on 2000 January 15 at 22:00 UT: the
+    // mean sidereal time is 5.6463 h (from 18.697374558 h + 24.06570982 h a day since J2000.0), the
+    // hour angle -0.2732 h, so the star stands 45.80 degrees up at azimuth 174.17, just east of
+    // south (spherical trigonometry of the star's hour angle, declination and the latitude).
+    const CelestialMatrix m = getCelestialTransform(2451559.5 - 2.0 / 24.0, 51.48f, 0.0f);
+    const double ra = 5.9195 * kPi / 12.0;
+    const double dec = 7.407 * kPi / 180.0;
+    const double e[3] = {std::cos(dec) * std::cos(ra), std::cos(dec) * std::sin(ra), std::sin(dec)};
+    SkyDirection local{};
+    for (int row = 0; row < 3; ++row)
+        local[row] = static_cast<float>(m[row] * e[0] + m[4 + row] * e[1] + m[8 + row] * e[2]);
+    EXPECT_NEAR(heightOf(local), 45.80, 0.1);
+    // Local y is north and x east: the azimuth from north through east.
+    EXPECT_NEAR(degrees(std::atan2(local[0], local[1])), 174.17, 0.2);
+}
+
 TEST(SunAndMoonTest, SunColourAndBrightness) {
     const struct {
         float z;
