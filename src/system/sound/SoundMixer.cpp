@@ -247,10 +247,7 @@ void SoundMixer::updateArrival(Slot& slot) {
         *read = outputRate * delay;
         if (*read >= 0.0 && *read < slot.sample->lastIndex) heard = true;
     }
-    if (heard) {
-        slot.waiting = false;
-        slot.firstStep = true;
-    }
+    if (heard) slot.waiting = false;
 }
 
 SoundMixer::EarGains SoundMixer::earGains(const Slot& slot) const {
@@ -282,10 +279,11 @@ void SoundMixer::mixPlaced(Slot& slot) {
     // A listener receding at the speed of sound or faster, or a step that is not a number,
     // would never reach the end: the sound ends instead.
     bool done = !(gains.step > 0.0 && std::isfinite(gains.step));
-    if (slot.firstStep) {
+    // A sound that starts at its first frame starts at its full gains; one that comes in part way,
+    // or sounds again after a pause, fades in from the gains it had.
+    if (slot.leftRead == 0.0 || slot.rightRead == 0.0) {
         slot.previousLeftGain = gains.left;
         slot.previousRightGain = gains.right;
-        slot.firstStep = false;
     }
     clearTo(static_cast<int>(buffer.size()));
 

@@ -49,7 +49,6 @@ private:
         bool placed = false;
         bool waiting = false;
         bool important = false;
-        bool firstStep = false;
         int position = 0;      ///< own sounds: next stereo value
         double leftRead = 0.0; ///< placed sounds: frame position of each ear in the mono data
         double rightRead = 0.0;

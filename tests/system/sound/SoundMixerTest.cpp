@@ -127,6 +127,26 @@ TEST(SoundMixer, PlacedSoundArrivesAfterTravellingAtTheSpeedOfSound) {
     EXPECT_EQ(rig.mixer->soundingCount(), 1);
 }
 
+TEST(SoundMixer, PlacedSoundFadesInUnlessItStartsAtItsFirstFrame) {
+    // Close by, it is heard at once from its first frame: full gain from the first output frame.
+    MixerRig near({constantSample(4 * kFrames, 1000.0f)});
+    near.playAt(0, 0.5f, 0.0f);
+    const auto& atOnce = near.mixAt(0.0);
+    EXPECT_NEAR(atOnce[0], 500.0f, 0.01f);
+    EXPECT_NEAR(atOnce[1], 500.0f, 0.01f);
+
+    // Arriving between two steps, it comes in part way through and fades in from silence.
+    MixerRig far({constantSample(4 * kFrames, 1000.0f)});
+    far.playAt(0, 10.0f, 0.0f);
+    far.mixAt(0.0);
+    const auto& partWay = far.mixAt(0.05);
+    const float full = 500.0f * (2.0f / 3.0f);
+    EXPECT_EQ(partWay[0], 0.0f);
+    EXPECT_NEAR(partWay[2], full * 0.2225f, 0.01f);
+    EXPECT_NEAR(partWay[14], full, 0.01f);
+    EXPECT_NEAR(partWay[16], full, 0.01f);
+}
+
 TEST(SoundMixer, PanningAndAttenuationFollowDirectionAndDistance) {
     struct Case {
         const char* where;
