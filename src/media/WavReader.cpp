@@ -195,7 +195,8 @@ std::unique_ptr<WaveFile> openWave(const std::string& path, WaveFormat& format) 
     if (!file->findChunk("data", dataLength)) return fail("Failed to find the the data in WAVE\n");
 
     const std::uint32_t frames = dataLength / static_cast<std::uint32_t>(bytesPerSample) / channels;
-    if (frames > INT_MAX / 2) return fail("Failed to read sound data\n");
+    // More frames than a sound can count are more than the file holds: the read of them fails.
+    if (frames > INT_MAX / 2) return fail("Failed to read sound data\nFailed to read the wav data\n");
     format = WaveFormat{code, static_cast<int>(rate), static_cast<int>(frames), channels, bytesPerSample};
     return file;
 }
