@@ -9,6 +9,7 @@
 #include "base/WireReader.h"
 #include "network/NetAddress.h"
 #include "network/Socket.h"
+#include "world/GameStyle.h"
 
 #include <array>
 #include <cstdint>
@@ -16,18 +17,6 @@
 #include <string_view>
 
 namespace vorlak {
-
-/// Game style bits.
-enum class GameStyle : std::uint16_t {
-    TeamFlags = 0x0001,
-    SuperFlags = 0x0002,
-    Jumping = 0x0008,
-    Inertia = 0x0010,
-    Ricochet = 0x0020,
-    ShakableBadFlags = 0x0040,
-    Antidote = 0x0080,
-    RabbitChase = 0x0200,
-};
 
 struct ServerPingInfo {
     /// The reply and the cache image; the fields that follow its 4 header bytes; the hex form.
@@ -57,7 +46,7 @@ struct ServerPingInfo {
     std::uint8_t purpleCount = 0, purpleMax = 1;
     std::uint8_t observerCount = 0, observerMax = 1;
 
-    bool hasStyle(GameStyle style) const { return (gameStyle & static_cast<std::uint16_t>(style)) != 0; }
+    bool hasStyle(GameStyle style) const { return vorlak::hasStyle(gameStyle, style); }
 
     /// Sends the 6-byte ping request as one datagram; false when the socket is `kNoSocket` or
     /// not all of it went out.
