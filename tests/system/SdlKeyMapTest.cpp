@@ -19,6 +19,19 @@ TEST(SdlKeyMap, KeysLandOnTheSharedTableRows) {
     EXPECT_EQ(sdlKeyToVirtualKey(SDLK_CAPSLOCK), 0);
 }
 
+TEST(SdlKeyMap, CharacterKeysOfOtherLayoutsAreKnownByTheirPlace) {
+    // A French digit row carries "&" and an accented e on the keys of 1 and 2; a German keyboard its
+    // sharp s where the US minus is.
+    EXPECT_EQ(sdlKeyToVirtualKey(SDLK_AMPERSAND), 0);
+    EXPECT_EQ(sdlScancodeToVirtualKey(SDL_SCANCODE_1), '1');
+    EXPECT_EQ(sdlScancodeToVirtualKey(SDL_SCANCODE_2), '2');
+    EXPECT_EQ(sdlScancodeToVirtualKey(SDL_SCANCODE_0), '0');
+    EXPECT_EQ(sdlScancodeToVirtualKey(SDL_SCANCODE_MINUS), VirtualKey::Minus);
+    EXPECT_EQ(sdlScancodeToVirtualKey(SDL_SCANCODE_GRAVE), VirtualKey::Backquote);
+    EXPECT_EQ(sdlScancodeToVirtualKey(SDL_SCANCODE_A), 0);
+    EXPECT_EQ(sdlScancodeToVirtualKey(SDL_SCANCODE_LSHIFT), 0);
+}
+
 TEST(SdlKeyMap, ControlCharacters) {
     EXPECT_EQ(controlCharacter(SDLK_c, KeyModifiers::Ctrl), 3);
     EXPECT_EQ(controlCharacter(SDLK_d, KeyModifiers::Ctrl | KeyModifiers::Shift), 4);

@@ -197,7 +197,8 @@ bool SdlDisplayDevice::translateWindowEvent(const SDL_WindowEvent& in, WindowEve
 
 bool SdlDisplayDevice::translateKey(const SDL_KeyboardEvent& in, WindowEvent& event) {
     const bool press = in.type == SDL_KEYDOWN;
-    const int virtualKey = sdlKeyToVirtualKey(in.keysym.sym);
+    int virtualKey = sdlKeyToVirtualKey(in.keysym.sym);
+    if (virtualKey == 0) virtualKey = sdlScancodeToVirtualKey(in.keysym.scancode);
     const std::int32_t modifiers = keyModifiers(in.keysym.mod);
     // The text that belongs to a press is taken with it even when the key is withheld, so that it
     // does not arrive later on its own.

@@ -49,7 +49,32 @@ constexpr std::array kKeyRows{
     std::pair{SDLK_QUOTE, VirtualKey::Apostrophe},
 };
 
+constexpr std::array kPlaceRows{
+    std::pair{SDL_SCANCODE_MINUS, VirtualKey::Minus},
+    std::pair{SDL_SCANCODE_EQUALS, VirtualKey::Equals},
+    std::pair{SDL_SCANCODE_LEFTBRACKET, VirtualKey::LeftBracket},
+    std::pair{SDL_SCANCODE_RIGHTBRACKET, VirtualKey::RightBracket},
+    std::pair{SDL_SCANCODE_BACKSLASH, VirtualKey::Backslash},
+    std::pair{SDL_SCANCODE_SEMICOLON, VirtualKey::Semicolon},
+    std::pair{SDL_SCANCODE_APOSTROPHE, VirtualKey::Apostrophe},
+    std::pair{SDL_SCANCODE_GRAVE, VirtualKey::Backquote},
+    std::pair{SDL_SCANCODE_COMMA, VirtualKey::Comma},
+    std::pair{SDL_SCANCODE_PERIOD, VirtualKey::Period},
+    std::pair{SDL_SCANCODE_SLASH, VirtualKey::Slash},
+};
+
 } // namespace
+
+int sdlScancodeToVirtualKey(SDL_Scancode scancode) {
+    // SDL places 1 to 9 in a run and 0 after them, as the keys lie.
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
+        return VirtualKey::Digit0 + 1 + (scancode - SDL_SCANCODE_1);
+    if (scancode == SDL_SCANCODE_0) return VirtualKey::Digit0;
+    for (const auto& [place, virtualKey] : kPlaceRows) {
+        if (place == scancode) return virtualKey;
+    }
+    return 0;
+}
 
 int sdlKeyToVirtualKey(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z) return VirtualKey::LetterA + (key - SDLK_a);

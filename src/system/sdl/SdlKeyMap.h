@@ -11,6 +11,11 @@ namespace vorlak {
 /// The Windows virtual-key code of the same key, 0 for keys the tables do not know.
 int sdlKeyToVirtualKey(SDL_Keycode key);
 
+/// The virtual-key code of the key at that place of a US keyboard, for the character keys outside
+/// the letters; 0 for other places. A layout whose keys carry other symbols (a French digit row
+/// gives "&" and an accented e on its first two keys) is still known by where its keys are.
+int sdlScancodeToVirtualKey(SDL_Scancode scancode);
+
 /// The character that Ctrl turns a key into (Ctrl+A is 1, Ctrl+C 3, Ctrl+[ 27), 0 when none. SDL's
 /// text input never reports these control characters.
 char controlCharacter(SDL_Keycode key, std::int32_t modifiers);
