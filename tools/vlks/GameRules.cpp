@@ -475,19 +475,23 @@ void GameRules::onCaptureFlag(ServerPlayer& p, std::span<const std::uint8_t> pay
 }
 
 void GameRules::onTransferFlag(ServerPlayer& p, std::span<const std::uint8_t> payload) {
+    // A tank hit by a thief's shot reports that it lost its flag to the shooter: the sender speaks
+    // for the tank robbed, itself or a robot of its host.
     const auto message = toServer::TransferFlag::read(WireReader(payload));
     if (!message) return;
-    ServerPlayer* thief = spokenFor(p, message->toId);
-    if (!thief || thief->flag >= 0 || !thief->alive || message->fromId >= players_.size()) return;
-    auto& victimSlot = players_[message->fromId];
-    if (!victimSlot || !victimSlot->entered || victimSlot->flag < 0 || victimSlot->id == thief->id) return;
-    const int index = victimSlot->flag;
-    victimSlot->flag = -1;
-    thief->flag = index;
+    ServerPlayer* victim = spokenFor(p, message->fromId);
+    if (!victim || victim->flag < 0 || message->toId >= players_.size()) return;
+    auto& thiefSlot = players_[message->toId];
+    if (!thiefSlot || !thiefSlot->entered || !thiefSlot->alive || thiefSlot->id == victim->id) return;
+    ServerPlayer& thief = *thiefSlot;
+    // The thief's own flag gives way to the one it takes.
+    if (thief.flag >= 0) dropFlag(thief, thief.state.position);
+    const int index = victim->flag;
+    victim->flag = -1;
+    thief.flag = index;
     FlagRecord& flag = flags_[static_cast<std::size_t>(index)];
-    flag.owner = thief->id;
-    sendToListeners(
-        toClient::TransferFlag{victimSlot->id, thief->id, static_cast<std::uint16_t>(index), flag});
+    flag.owner = thief.id;
+    sendToListeners(toClient::TransferFlag{victim->id, thief.id, static_cast<std::uint16_t>(index), flag});
 }
 
 void GameRules::onTeleport(ServerPlayer& p, std::span<const std::uint8_t> payload) {

@@ -309,10 +309,10 @@ TEST_F(RulesTest, DroppedFlagsFlyLandAndSpentOnesAreReplaced) {
     EXPECT_EQ(leaving.status, FlagStatus::OnGround);
 }
 
-TEST_F(RulesTest, AThiefTakesAFlagOnlyForItselfOrItsHostsRobots) {
+TEST_F(RulesTest, ATankRobbedByAThiefHandsItsFlagOverAndOnlyItsOwnHostSaysSo) {
     ServerOptions options = freeForAll();
     options.superFlags = SuperFlagChoice::GoodOnly;
-    options.superFlagCount = 2;
+    options.superFlagCount = 3;
     start(options);
     const auto carrier = enter("carrier", TeamId::AutomaticTeam, kTankPlayer, kHostB);
     const auto thief = enter("thief");
@@ -321,14 +321,24 @@ TEST_F(RulesTest, AThiefTakesAFlagOnlyForItselfOrItsHostsRobots) {
     spawn(*thief);
     spawn(*robot);
     say(*carrier, toServer::GrabFlag{0});
-    // The carrier's host cannot hand the flag to a robot of another host.
-    say(*carrier, toServer::TransferFlag{*carrier, *robot});
+    say(*thief, toServer::GrabFlag{1});
+    say(*robot, toServer::GrabFlag{2});
+    // The thief's host cannot say that another host's tank was robbed.
+    say(*thief, toServer::TransferFlag{*carrier, *thief});
     EXPECT_EQ(rules->player(*carrier)->flag, 0);
-    say(*thief, toServer::TransferFlag{*carrier, *robot});
+    // The carrier's own report moves the flag; the thief's flag gives way to it.
+    outbox.clear();
+    say(*carrier, toServer::TransferFlag{*carrier, *thief});
     EXPECT_EQ(rules->player(*carrier)->flag, -1);
-    EXPECT_EQ(rules->player(*robot)->flag, 0);
-    EXPECT_EQ(rules->flags()[0].owner, *robot);
-    EXPECT_TRUE(outbox.last(*carrier, MessageCode::TransferFlag));
+    EXPECT_EQ(rules->player(*thief)->flag, 0);
+    EXPECT_EQ(rules->flags()[0].owner, *thief);
+    EXPECT_NE(rules->flags()[1].status, FlagStatus::OnTank);
+    EXPECT_EQ(outbox.codes(*carrier),
+              (std::vector<MessageCode>{MessageCode::DropFlag, MessageCode::TransferFlag}));
+    // A robot robbed is reported on its owner's link.
+    say(*thief, toServer::TransferFlag{*robot, *carrier});
+    EXPECT_EQ(rules->player(*robot)->flag, -1);
+    EXPECT_EQ(rules->player(*carrier)->flag, 2);
 }
 
 TEST_F(RulesTest, TeleportsAreRelayedForFacesThatExist) {
