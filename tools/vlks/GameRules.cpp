@@ -418,12 +418,8 @@ void GameRules::scoreKill(ServerPlayer& victim, ServerPlayer* killer) {
     }
     sendScores(changed);
     sendTeamUpdate();
-    if (rabbitChase && rabbit_ == victim.id) {
-        if (killer && killer->id != victim.id)
-            makeRabbit(killer->id);
-        else
-            chooseNewRabbit(victim.id);
-    }
+    // The white tank goes to the best score among the others, whoever shot the rabbit.
+    if (rabbitChase && rabbit_ == victim.id) chooseNewRabbit(victim.id);
     if (killer && killer->id != victim.id) checkScoreLimits(*killer);
 }
 

@@ -185,7 +185,7 @@ TEST_F(RulesTest, KillsScoreByTeam) {
     }
 }
 
-TEST_F(RulesTest, TheRabbitIsTheFirstToSpawnAndPassesToItsKiller) {
+TEST_F(RulesTest, TheRabbitIsTheFirstToSpawnAndPassesOnWhenItDies) {
     start(rabbitChase());
     const auto a = enter("a"), b = enter("b"), c = enter("c");
     spawn(*a);
@@ -215,6 +215,21 @@ TEST_F(RulesTest, TheRabbitIsTheFirstToSpawnAndPassesToItsKiller) {
     rules->disconnect(static_cast<std::uint8_t>(next));
     EXPECT_NE(rules->rabbit(), next);
     EXPECT_GE(rules->rabbit(), 0);
+}
+
+TEST_F(RulesTest, AShotRabbitPassesTheWhiteTankToTheBestScoreNotToItsKiller) {
+    start(rabbitChase());
+    const auto a = enter("a"), b = enter("b"), c = enter("c"), d = enter("d");
+    spawn(*a);
+    ASSERT_EQ(rules->rabbit(), *a);
+    spawn(*b);
+    // b sinks to -3 by shooting a fellow hunter three times.
+    for (int i = 0; i < 3; ++i) kill(spawn(*d), *b);
+    kill(*a, *b);
+    EXPECT_EQ(rules->player(*b)->score(), -2);
+    EXPECT_EQ(rules->rabbit(), *c);
+    EXPECT_EQ(rules->player(*c)->team, TeamId::RabbitTeam);
+    EXPECT_EQ(rules->player(*b)->team, TeamId::RogueTeam);
 }
 
 TEST_F(RulesTest, AFlagIsCapturedOnTheCarriersBaseAndGoesHome) {
