@@ -6,6 +6,7 @@
 #include "config/GameVariables.h"
 #include "config/VariableDatabase.h"
 #include "network/Messages.h"
+#include "world/GameStyle.h"
 #include "world/WorldDecoder.h"
 
 #include <algorithm>
@@ -862,25 +863,34 @@ void GameRules::countTeams() {
             ++teams_[static_cast<std::size_t>(teamIndex(slot->team))].size;
 }
 
-ServerFacts GameRules::pingFacts() const {
-    ServerFacts facts;
-    facts.gameStyle = gameStyle_;
-    facts.maxShots = static_cast<std::uint16_t>(options_.maxShots);
-    facts.badFlagWins = static_cast<std::uint16_t>(options_.badFlagWins);
-    facts.badFlagTime = static_cast<std::uint16_t>(options_.badFlagTime * 10);
-    facts.maxPlayerScore = static_cast<std::uint16_t>(options_.maxPlayerScore);
-    facts.maxTeamScore = static_cast<std::uint16_t>(options_.maxTeamScore);
-    facts.maxTime = static_cast<std::uint16_t>(options_.timeLimit);
-    facts.maxPlayers = static_cast<std::uint8_t>(options_.maxPlayers);
-    for (int i = 0; i < 6; ++i) {
-        const TeamId team = teamFromNumber(i);
-        facts.counts[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(teamRecord(team).size);
-        facts.maxima[static_cast<std::size_t>(i)] =
-            static_cast<std::uint8_t>(teamAllowed(team) ? options_.maxPlayers : 0);
-    }
+ServerPingInfo GameRules::pingInfo() const {
+    ServerPingInfo info;
+    info.gameStyle = gameStyle_;
+    info.maxShots = static_cast<std::uint16_t>(options_.maxShots);
+    info.badFlagWins = static_cast<std::uint16_t>(options_.badFlagWins);
+    info.badFlagTime = static_cast<std::uint16_t>(options_.badFlagTime * 10);
+    info.maxPlayerScore = static_cast<std::uint16_t>(options_.maxPlayerScore);
+    info.maxTeamScore = static_cast<std::uint16_t>(options_.maxTeamScore);
+    info.maxTime = static_cast<std::uint16_t>(options_.timeLimit);
+    info.maxPlayers = static_cast<std::uint8_t>(options_.maxPlayers);
+    const auto count = [&](TeamId team) { return static_cast<std::uint8_t>(teamRecord(team).size); };
+    const auto most = [&](TeamId team) {
+        return static_cast<std::uint8_t>(teamAllowed(team) ? options_.maxPlayers : 0);
+    };
     // In a rabbit chase the rabbit counts among the rogues that it hunts with.
-    facts.counts[0] = static_cast<std::uint8_t>(facts.counts[0] + teamRecord(TeamId::RabbitTeam).size);
-    return facts;
+    info.rogueCount = static_cast<std::uint8_t>(count(TeamId::RogueTeam) + count(TeamId::RabbitTeam));
+    info.rogueMax = most(TeamId::RogueTeam);
+    info.redCount = count(TeamId::RedTeam);
+    info.redMax = most(TeamId::RedTeam);
+    info.greenCount = count(TeamId::GreenTeam);
+    info.greenMax = most(TeamId::GreenTeam);
+    info.blueCount = count(TeamId::BlueTeam);
+    info.blueMax = most(TeamId::BlueTeam);
+    info.purpleCount = count(TeamId::PurpleTeam);
+    info.purpleMax = most(TeamId::PurpleTeam);
+    info.observerCount = count(TeamId::ObserverTeam);
+    info.observerMax = most(TeamId::ObserverTeam);
+    return info;
 }
 
 // ---- sending ----------------------------------------------------------------------------

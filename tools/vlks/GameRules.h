@@ -15,6 +15,7 @@
 
 #include "network/MessageCode.h"
 #include "network/NetAddress.h"
+#include "network/ServerPingInfo.h"
 #include "network/WireRecords.h"
 #include "world/FlagKind.h"
 #include "world/WorldMap.h"
@@ -103,8 +104,8 @@ public:
     const std::string& worldHash() const { return worldHash_; }
     /// The rabbit's id, or -1.
     int rabbit() const { return rabbit_; }
-    /// What a ping reply tells of this game; the address and port are the front's to fill.
-    ServerFacts pingFacts() const;
+    /// What a ping reply tells of this game; the server's identity is the front's to fill.
+    ServerPingInfo pingInfo() const;
 
 private:
     struct FlagState {

@@ -138,11 +138,11 @@ void GameServer::onDatagram(std::span<const std::uint8_t> bytes, const SocketAdd
     if (!in.ok() || length > in.remaining()) return;
     const auto payload = in.rest().first(length);
 
-    if (code == kPingRequestCode) {
-        ServerFacts facts = rules_.pingFacts();
-        facts.address = address_;
-        facts.port = port_;
-        vorlak::sendDatagram(udp_, packPingReply(facts), from);
+    if (code == ServerPingInfo::kRequestCode) {
+        ServerPingInfo info = rules_.pingInfo();
+        info.serverId.address = info.hostAddress = address_;
+        info.serverId.portNetworkOrder = static_cast<std::uint16_t>((port_ >> 8) | (port_ << 8));
+        vorlak::sendDatagram(udp_, packPingReply(info), from);
         return;
     }
 

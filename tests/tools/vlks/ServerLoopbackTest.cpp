@@ -8,6 +8,7 @@
 #include "network/MessageSender.h"
 #include "network/Messages.h"
 #include "network/ServerLink.h"
+#include "network/ServerPingInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -385,11 +386,17 @@ TEST_F(ServerLoopbackTest, APingIsAnsweredAndABusyPortIsRefused) {
     const SocketAddress to{NetAddress::fromOctets(127, 0, 0, 1), server.port()};
     ASSERT_EQ(vorlak::sendDatagram(udp, request, to), 6);
     ASSERT_EQ(waitReadable(udp, 2000), 1);
-    std::array<std::uint8_t, 128> reply{};
-    EXPECT_EQ(receiveDatagram(udp, reply, nullptr), 60);
-    EXPECT_EQ(reply[1], 56);
-    EXPECT_EQ(reply[2], 3);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(reply.data()) + 4, 8), serverVersionString());
+    // The browser's own reader takes the reply: this version, this port, the game's limits.
+    ServerPingInfo info;
+    ASSERT_TRUE(info.receiveReply(udp, nullptr));
+    EXPECT_EQ(info.serverId.portNetworkOrder,
+              static_cast<std::uint16_t>((server.port() >> 8) | (server.port() << 8)));
+    EXPECT_EQ(info.gameStyle, 0);
+    EXPECT_EQ(info.maxPlayers, 40);
+    EXPECT_EQ(info.maxShots, 1);
+    EXPECT_EQ(info.rogueMax, 40);
+    EXPECT_EQ(info.observerMax, 40);
+    EXPECT_EQ(info.rogueCount, 0);
     closeNetSocket(udp);
 
     ServerOptions same;
