@@ -145,6 +145,28 @@ Vec3 fireColour(float heat) {
     return mix3(colour, palette::fireWhite, smoothstep(0.8f, 1.0f, heat));
 }
 
+/// Sparks thrown out in the first moments of an explosion: short bright streaks flying outwards,
+/// slowing, and gone before they reach the frame's edge.
+Vec4 sparkPixel(Vec2 p, float time, std::uint32_t seed) {
+    constexpr int kSparks = 16;
+    constexpr float kLife = 0.45f;
+    if (time >= kLife) return Vec4(0.0f);
+    float brightness = 0.0f;
+    for (int k = 0; k < kSparks; ++k) {
+        const float angle = hashFraction(k, 0, seed) * 2.0f * kPi;
+        const float speed = 0.6f + 0.4f * hashFraction(k, 1, seed);
+        const Vec2 direction(std::cos(angle), std::sin(angle));
+        const float head = 0.2f + 0.6f * speed * std::sqrt(time / kLife);
+        const float tail = std::max(0.1f, head - 0.22f);
+        const float along = std::clamp(glm::dot(p, direction), tail, head);
+        const float distance = glm::length(p - direction * along);
+        brightness += std::exp(-std::pow(distance / 0.035f, 2.0f)) * (along - tail) / (head - tail);
+    }
+    const float alpha =
+        clamp01(brightness * 1.5f) * (1.0f - time / kLife) * smoothstep(1.0f, 0.82f, glm::length(p));
+    return Vec4(mix3(palette::fireYellow, palette::fireWhite, clamp01(brightness - 0.5f)), alpha);
+}
+
 /// An explosion of 64 frames: a fireball that swells, cools to smoke and fades away.
 Picture paintExplosion(int variant) {
     Picture picture(kExplosionSize, kExplosionSize, Vec4(0.0f));
@@ -170,7 +192,12 @@ Picture paintExplosion(int variant) {
                 const float detail =
                     fractalNoise(flow * 1.0f + Vec2(0.0f, time * 0.1f), 12, 3, 0.5f, seed + 1u);
                 const float density = (1.0f - distance) * 1.3f + (billows - 0.5f) * 0.9f + detail * 0.15f;
-                if (density <= 0.0f) continue;
+                const Vec4 spark =
+                    variant == kExplosionPictures - 1 ? sparkPixel(p, time, seed + 3u) : Vec4(0.0f);
+                if (density <= 0.0f) {
+                    if (spark.a > 0.0f) picture.at(originX + x, originY + y) = spark;
+                    continue;
+                }
                 const float heat = clamp01(density * 1.3f + 0.55f - time * 1.35f / burn);
                 const float fade = 1.0f - smoothstep(0.62f, 1.0f, time);
                 const float edge = smoothstep(1.0f, 0.82f, glm::length(p));
@@ -180,7 +207,8 @@ Picture paintExplosion(int variant) {
                     fractalNoise(flow * 1.5f + Vec2(0.3f, time * 0.05f), 6, 4, 0.5f, seed + 2u);
                 const Vec3 rgb =
                     shade(fireColour(clamp01(heat - 0.25f * std::max(0.0f, folds))), 0.65f + 0.7f * billows);
-                picture.at(originX + x, originY + y) = Vec4(rgb, alpha);
+                picture.at(originX + x, originY + y) =
+                    Vec4(mix3(rgb, Vec3(spark), spark.a), std::max(alpha, spark.a));
             }
         }
     }
