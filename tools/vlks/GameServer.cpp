@@ -16,6 +16,8 @@ namespace {
 
 constexpr std::size_t kHeaderSize = 4;
 constexpr std::size_t kMaxPayload = 1024;
+constexpr int kDatagramsPerPass = 512;
+constexpr int kReadsPerPass = 16;
 
 /// The messages that go by UDP once a player's channel is confirmed.
 bool travelsByUdp(MessageCode code) {
@@ -119,7 +121,8 @@ void GameServer::acceptConnections() {
 
 void GameServer::readDatagrams() {
     std::array<std::uint8_t, kHeaderSize + kMaxPayload> buffer;
-    for (;;) {
+    // A bounded share per pass, so that a flood of datagrams cannot keep the others waiting.
+    for (int taken = 0; taken < kDatagramsPerPass; ++taken) {
         SocketAddress from;
         const long count = receiveDatagram(udp_, buffer, &from);
         if (count < 0) {
@@ -162,6 +165,8 @@ void GameServer::onDatagram(std::span<const std::uint8_t> bytes, const SocketAdd
     });
     if (sender == connections_.end() || !(*sender)->id) return;
     Connection& c = **sender;
+    // Only the frequent messages may come this way; the rest belong on the connection.
+    if (!travelsByUdp(static_cast<MessageCode>(code))) return;
     if (code == toWire(MessageCode::UdpLinkEstablished)) {
         c.udpConfirmed = true;
         send(*c.id, MessageCode::UdpLinkEstablished, {});
@@ -172,7 +177,8 @@ void GameServer::onDatagram(std::span<const std::uint8_t> bytes, const SocketAdd
 
 void GameServer::readConnection(Connection& c) {
     std::array<std::uint8_t, 4096> buffer;
-    for (;;) {
+    // A bounded share per pass, so that one fast sender cannot keep the others waiting.
+    for (int taken = 0; taken < kReadsPerPass; ++taken) {
         const long count = receiveSome(c.socket, buffer);
         if (count > 0) {
             c.input.insert(c.input.end(), buffer.begin(), buffer.begin() + count);
