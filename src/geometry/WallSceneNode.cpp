@@ -227,7 +227,7 @@ void WallSceneNode::setFacePlane(const Plane& values) {
 namespace wall_geometry {
 
 int levelsForLength(float length) {
-    if (!(length >= 4.0f)) return 1; // short, or not a number
+    if (!(length >= 4.0f) || !std::isfinite(length)) return 1; // short, or not a number
     int levels = 1;
     // Halving the length itself gives the same count as halving its integer part.
     for (float half = length / 2.0f; half >= 2.0f && levels < 64; half /= 2.0f) ++levels;
@@ -270,11 +270,8 @@ int splitPolygonByPlane(const SceneNode::Plane& plane, const VertexArray& vertic
     if (!anyBack) return 1;
     if (!anyFront) return -1;
 
-    // Vertices on the plane belong to the side of the vertex before them, so the walk starts from
-    // the side of the last vertex off the plane.
-    Side previous = On;
-    for (int k = count - 1; k >= 0 && previous == On; --k) previous = sides[static_cast<std::size_t>(k)];
-
+    // A vertex on the plane belongs to both parts; an edge between the two sides is cut where it
+    // crosses, and the point goes to both.
     std::vector<std::array<float, 3>> points[2];
     std::vector<std::array<float, 2>> coords[2];
     auto append = [&](int part, const float* point, const float* coord) {
@@ -283,18 +280,23 @@ int splitPolygonByPlane(const SceneNode::Plane& plane, const VertexArray& vertic
     };
     int last = count - 1;
     for (int k = 0; k < count; ++k) {
-        Side side = sides[static_cast<std::size_t>(k)];
-        if (side == On) side = previous;
-        if (side != previous) {
-            float point[3];
-            float coord[2];
-            wall_geometry::intersectEdgeWithPlane(vertices.item(last), vertices.item(k), texCoords.item(last),
-                                                  texCoords.item(k), plane, point, coord);
-            append(0, point, coord);
-            append(1, point, coord);
-            previous = side;
+        const Side side = sides[static_cast<std::size_t>(k)];
+        const Side previous = sides[static_cast<std::size_t>(last)];
+        if (side == On) {
+            append(0, vertices.item(k), texCoords.item(k));
+            append(1, vertices.item(k), texCoords.item(k));
+        } else {
+            if (previous != On && previous != side) {
+                float point[3];
+                float coord[2];
+                wall_geometry::intersectEdgeWithPlane(vertices.item(last), vertices.item(k),
+                                                      texCoords.item(last), texCoords.item(k), plane, point,
+                                                      coord);
+                append(0, point, coord);
+                append(1, point, coord);
+            }
+            append(side == Front ? 0 : 1, vertices.item(k), texCoords.item(k));
         }
-        append(side == Front ? 0 : 1, vertices.item(k), texCoords.item(k));
         last = k;
     }
 

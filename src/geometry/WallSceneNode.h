@@ -29,6 +29,10 @@ public:
     /// The four ways a face is drawn, chosen from "lighting", "texture" and the draw state.
     enum class Style : int { Plain = 0, Lit = 1, Textured = 2, LitTextured = 3 };
 
+    // The draw nodes point back at their face, so faces are never copied.
+    WallSceneNode(const WallSceneNode&) = delete;
+    WallSceneNode& operator=(const WallSceneNode&) = delete;
+
     const Plane* facePlane() const override { return &plane; }
     /// The squared distance of the eye from the face's plane, not from its sphere.
     float squaredDistanceFrom(const std::array<float, 3>& eye) const override;
@@ -119,8 +123,9 @@ void intersectEdgeWithPlane(const float* a, const float* b, const float* ta, con
 } // namespace wall_geometry
 
 /// Cuts a convex face: +1 wholly in front of the plane, -1 wholly behind, 0 split into two new
-/// polygon faces (front and back) whose style the caller sets. A face lying in the plane goes to
-/// either side with even chance.
+/// polygon faces (front and back) whose style the caller sets. Vertices within 0.1 of the plane
+/// count as on it: a face with no vertex behind is in front, one with none in front behind, and
+/// one lying in the plane goes to either side with even chance.
 int splitPolygonByPlane(const SceneNode::Plane& plane, const VertexArray& vertices,
                         const TexCoordArray& texCoords, std::unique_ptr<WallSceneNode>& front,
                         std::unique_ptr<WallSceneNode>& back);
