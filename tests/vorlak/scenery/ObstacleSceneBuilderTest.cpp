@@ -1,0 +1,492 @@
+// The obstacles of a staged world built into both scene indexes and drawn by day with the game's
+// own pictures, in a window of its own: how the builder styles each kind of face, and that the
+// tree and the depth buffer show nearly the same picture.
+
+#include "vorlak/scenery/ObstacleSceneBuilder.h"
+#include "base/WireReader.h"
+#include "config/GameVariables.h"
+#include "config/VariableCache.h"
+#include "config/VariableDatabase.h"
+#include "geometry/PolyWallSceneNode.h"
+#include "geometry/QuadWallSceneNode.h"
+#include "geometry/TriWallSceneNode.h"
+#include "media/PngWriter.h"
+#include "ogl/DrawState.h"
+#include "ogl/Light.h"
+#include "ogl/OpenGl.h"
+#include "render/BspSceneIndex.h"
+#include "render/MainView.h"
+#include "render/ViewRenderer.h"
+#include "render/ZBufferSceneIndex.h"
+#include "system/AppWindow.h"
+#include "system/ContextRebuild.h"
+#include "system/DisplayDevice.h"
+#include "system/SystemFactory.h"
+#include "system/VisualConfig.h"
+#include "vorlak/scenery/BackgroundRenderer.h"
+#include "vorlak/scenery/SkyClockAlmanac.h"
+#include "world/Teleporter.h"
+#include "world/WorldDecoder.h"
+#include "world/WorldMap.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlak {
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+constexpr float kHalfPi = 1.5707964f;
+using Point = std::array<float, 3>;
+
+AppWindow* openSceneWindow() {
+    struct Platform {
+        std::unique_ptr<SystemFactory> factory;
+        std::unique_ptr<DisplayDevice> display;
+        std::unique_ptr<VisualConfig> visual;
+        std::unique_ptr<AppWindow> window;
+    };
+    // Kept to the end of the process, as the game keeps its window: no GL call comes after it.
+    static Platform* platform = nullptr;
+    static bool tried = false;
+    if (platform) return platform->window.get();
+    if (tried || !std::getenv("DISPLAY")) return nullptr;
+    tried = true;
+    auto made = std::make_unique<Platform>();
+    made->factory = makePlatformFactory();
+    made->display = made->factory->createDisplayDevice();
+    if (!made->display) return nullptr;
+    made->visual = made->factory->createVisualConfig(*made->display);
+    made->visual->setLevel(0);
+    made->visual->setDoubleBuffer(true);
+    made->visual->setRgba(1, 1, 1, 0);
+    made->visual->setDepth(16);
+    if (!made->visual->build()) return nullptr;
+    made->window = made->factory->createAppWindow(*made->display, *made->visual);
+    if (!made->window->isValid()) return nullptr;
+    made->window->setSize(kWidth, kHeight);
+    made->window->showWindow(true);
+    made->window->makeCurrent();
+    setContextRebuild(&rebuildContext);
+    DrawState::init();
+    platform = made.release();
+    return platform->window.get();
+}
+
+/// World data as the server sends it, record by record.
+class WorldBytes {
+public:
+    WorldBytes() {
+        record("he", 30, [](WireWriter& out) {
+            out.write(std::uint16_t{1}).write(800.0f).write(std::uint16_t{0x0001});
+            out.write(std::uint16_t{20}).write(std::uint16_t{3}).write(std::uint16_t{5});
+            out.write(0.0f).write(0.0f).write(std::uint16_t{0}).write(std::uint16_t{0});
+            out.write(std::uint32_t{0});
+        });
+    }
+    WorldBytes& box(Vec3 p, float r, Vec3 size) {
+        return record("bx", 29,
+                      [&](WireWriter& out) { out.write(p).write(r).write(size).write(std::uint8_t{0}); });
+    }
+    WorldBytes& pyramid(Vec3 p, float r, Vec3 size) {
+        return record("py", 29,
+                      [&](WireWriter& out) { out.write(p).write(r).write(size).write(std::uint8_t{0}); });
+    }
+    WorldBytes& base(std::uint16_t team, Vec3 p, float r, Vec3 size) {
+        return record("ba", 42, [&](WireWriter& out) {
+            out.write(team).write(p).write(r).write(size).write(Vec3(1, 1, 1));
+        });
+    }
+    WorldBytes& teleporter(Vec3 p, float r, Vec3 size, float border) {
+        return record("te", 33, [&](WireWriter& out) {
+            out.write(p).write(r).write(size).write(border).write(std::uint8_t{0});
+        });
+    }
+    WorldBytes& wall(Vec3 p, float r, float breadth, float height) {
+        return record("wl", 24, [&](WireWriter& out) { out.write(p).write(r).write(breadth).write(height); });
+    }
+    std::unique_ptr<WorldMap> decode() {
+        std::vector<std::uint8_t> done = bytes;
+        done.insert(done.end(), {0x00, 0x00, 'e', 'd'});
+        WorldDecoder decoder;
+        if (!decoder.decode(done)) return nullptr;
+        return decoder.takeWorld();
+    }
+
+private:
+    template <typename Fields>
+    WorldBytes& record(const char* code, std::uint16_t length, Fields fields) {
+        std::uint8_t buffer[128] = {};
+        WireWriter out(buffer);
+        out.write(length).write(static_cast<std::uint8_t>(code[0])).write(static_cast<std::uint8_t>(code[1]));
+        fields(out);
+        bytes.insert(bytes.end(), buffer, buffer + out.size());
+        return *this;
+    }
+    std::vector<std::uint8_t> bytes;
+};
+
+/// One of every kind, in front of an eye at (0, -50) looking along +y: a box, a pyramid, a base
+/// of each of two teams on the ground and raised, a teleporter facing the eye and walls, one of
+/// them across the middle whose plane cuts the box and the pyramid.
+std::unique_ptr<WorldMap> stagedWorld() {
+    WorldBytes bytes;
+    bytes.wall(Vec3(0, 60, 0), -kHalfPi, 60, 12).wall(Vec3(-45, 20, 0), 0.0f, 50, 8);
+    bytes.wall(Vec3(0, 14, 0), -kHalfPi, 4, 2);
+    bytes.box(Vec3(-16, 14, 0), 0.3f, Vec3(6, 6, 9));
+    bytes.teleporter(Vec3(0, 25, 0), kHalfPi, Vec3(1.12f, 4.48f, 9.0f), 1.12f);
+    bytes.pyramid(Vec3(16, 14, 0), 0.0f, Vec3(6, 6, 12));
+    bytes.base(1, Vec3(-8, -20, 0), 0.0f, Vec3(6, 6, 0));
+    bytes.base(2, Vec3(10, -12, 2), 0.4f, Vec3(5, 5, 1));
+    return bytes.decode();
+}
+
+void setVariable(std::string_view name, std::string_view value) {
+    VariableDatabase::instance().set(name, value, AccessLevel::Program);
+}
+
+struct Picture {
+    std::vector<std::uint8_t> rgb;
+    const std::uint8_t* at(int x, int y) const {
+        return &rgb[(static_cast<std::size_t>(y) * kWidth + x) * 3];
+    }
+};
+
+class ObstacleSceneBuilderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = openSceneWindow();
+        if (window == nullptr) GTEST_SKIP() << "no display for an OpenGL context";
+        window->makeCurrent();
+        static const bool loaded = [] {
+            loadGameVariableDefaults();
+            initVariableCache();
+            return true;
+        }();
+        (void)loaded;
+        // The settings the game starts with, and its own pictures.
+        constexpr std::pair<std::string_view, std::string_view> kSettings[] = {
+            {"boxWallTexture", "boxwall"},
+            {"boxTopTexture", "roof"},
+            {"pyrWallTexture", "pyrwall"},
+            {"cautionTexture", "caution"},
+            {"baseTopTexture", "basetop"},
+            {"baseWallTexture", "basewall"},
+            {"redTeamPrefix", "red_"},
+            {"greenTeamPrefix", "green_"},
+            {"boxWallTexRepeat", "1.5"},
+            {"boxWallHighResTexRepeat", "5.0"},
+            {"pryWallTexRepeat", "3.0"},
+            {"pryWallHighResTexRepeat", "8.0"},
+            {"texture", "1"},
+            {"lighting", "1"},
+            {"blend", "1"},
+            {"zbuffer", "1"},
+            {"smooth", "0"},
+            {"shadows", "1"},
+            {"_worldSize", "800"},
+            {"maxQuality", "3"},
+            {"latitude", "51.48"},
+            {"longitude", "0"},
+            {"stdGroundTexture", "std_ground"},
+            {"directory", VORLAK_DATA_DIRECTORY},
+        };
+        for (const auto& [name, value] : kSettings) setVariable(name, value);
+        VariableCache::blend = true;
+        VariableCache::tankHeight = 2.05f;
+        view.emplace(*window);
+        renderer.emplace(*view);
+        renderer->setQualityLevel(2);
+        while (glGetError() != GL_NO_ERROR) {
+        }
+    }
+
+    void TearDown() override {
+        if (window == nullptr) return;
+        renderer->setSceneIndex(nullptr);
+        renderer->setBackground(nullptr);
+        renderer->setSkyAlmanac(nullptr);
+        background.reset();
+        renderer.reset();
+        view.reset();
+        DrawState::resetAll();
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+
+    /// Builds an index of the world with "zbuffer" as given, putting it back afterwards.
+    std::unique_ptr<SceneIndex> build(ObstacleSceneBuilder& builder, const WorldMap& world, bool zbuffer) {
+        const std::string before = VariableDatabase::instance().get("zbuffer");
+        setVariable("zbuffer", zbuffer ? "1" : "0");
+        auto index = builder.buildSceneIndex(world);
+        setVariable("zbuffer", before);
+        return index;
+    }
+
+    /// The nodes in the order the depth-buffered index holds them.
+    static std::vector<WallSceneNode*> nodesOf(SceneIndex& index) {
+        ViewVolume volume;
+        volume.placeEye({0, -50, 5}, {0, 0, 5});
+        auto iterator = index.newIterator();
+        iterator->setEye(volume);
+        iterator->restart();
+        std::vector<WallSceneNode*> nodes;
+        while (SceneNode* node = iterator->next()) nodes.push_back(dynamic_cast<WallSceneNode*>(node));
+        return nodes;
+    }
+
+    /// One frame of the index by day, as the game draws it, read back and kept when asked.
+    Picture draw(SceneIndex& index, const Point& eye, const Point& target, const std::string& name) {
+        if (!background) {
+            background = std::make_unique<BackgroundRenderer>();
+            renderer->setSkyAlmanac(&almanac);
+            renderer->setBackground(background.get());
+        }
+        // 2000 June 21, early afternoon at Greenwich: the sun high in the south-west.
+        renderer->updateSunAndMoon(2451716.5 + 14.0 / 24.0);
+        renderer->setSceneIndex(&index);
+        view->setViewportMode(0);
+        ViewVolume& volume = renderer->getViewVolume();
+        volume.setLens(1.0f, 1.0f, 2000.0f, view->getWidth(), view->getHeight(), view->getViewHeight());
+        volume.placeEye(eye, target);
+        glEnable(GL_SCISSOR_TEST);
+        glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        renderer->render(true, false, true);
+        glGetIntegerv(GL_VIEWPORT, viewport.data());
+        glDisable(GL_SCISSOR_TEST);
+        DrawState::resetAll();
+        renderer->setSceneIndex(nullptr);
+        Picture picture{std::vector<std::uint8_t>(static_cast<std::size_t>(kWidth) * kHeight * 3)};
+        glFinish();
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, picture.rgb.data());
+        if (const char* folder = std::getenv("VORLAK_TEST_PICTURES"); folder != nullptr && *folder != '\0')
+            writePngFile(std::filesystem::path(folder) / (name + ".png"),
+                         {kWidth, kHeight, PngColourType::rgb, picture.rgb});
+        return picture;
+    }
+
+    /// Where a world point lands in the window, in pixels from the bottom left.
+    std::array<int, 2> pixelOf(const Point& point) const {
+        const ViewVolume& volume = renderer->getViewVolume();
+        const auto& v = volume.getViewMatrix();
+        const auto& p = volume.getProjectionMatrix();
+        std::array<float, 4> eyeSpace{};
+        for (int row = 0; row < 4; ++row)
+            eyeSpace[row] = v[row] * point[0] + v[4 + row] * point[1] + v[8 + row] * point[2] + v[12 + row];
+        std::array<float, 4> clip{};
+        for (int row = 0; row < 4; ++row)
+            clip[row] = p[row] * eyeSpace[0] + p[4 + row] * eyeSpace[1] + p[8 + row] * eyeSpace[2] +
+                        p[12 + row] * eyeSpace[3];
+        return {viewport[0] +
+                    static_cast<int>((clip[0] / clip[3] + 1.0f) * 0.5f * static_cast<float>(viewport[2])),
+                viewport[1] +
+                    static_cast<int>((clip[1] / clip[3] + 1.0f) * 0.5f * static_cast<float>(viewport[3]))};
+    }
+
+    AppWindow* window = nullptr;
+    std::optional<MainView> view;
+    std::optional<ViewRenderer> renderer;
+    std::unique_ptr<BackgroundRenderer> background;
+    SkyClockAlmanac almanac;
+    std::array<GLint, 4> viewport{0, 0, kWidth, kHeight};
+};
+
+TEST_F(ObstacleSceneBuilderTest, EveryKindOfFaceGetsItsStyle) {
+    const auto world = stagedWorld();
+    ASSERT_TRUE(world);
+    ObstacleSceneBuilder builder(*renderer);
+    EXPECT_FLOAT_EQ(builder.boxTextureFactorV(), 0.2f * VariableDatabase::instance().eval("_boxHeight"));
+    const auto index = build(builder, *world, true);
+    ASSERT_NE(dynamic_cast<ZBufferSceneIndex*>(index.get()), nullptr);
+    EXPECT_NE(dynamic_cast<BspSceneIndex*>(build(builder, *world, false).get()), nullptr);
+    const auto nodes = nodesOf(*index);
+    // Walls, the box, the teleporter, the pyramid, then a flat and a raised base.
+    ASSERT_EQ(nodes.size(), 3u + 6u + 14u + 5u + 1u + 6u);
+    for (const WallSceneNode* node : nodes) ASSERT_NE(node, nullptr);
+
+    // Every wall starts the wall table again; "std_wall" exists, so walls show it as it is.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(nodes[i]->getColor(), (WallSceneNode::Color{0.5f, 0.5f, 0.5f, 1.0f}));
+        EXPECT_TRUE(nodes[i]->isWhiteWhenTextured());
+        EXPECT_TRUE(nodes[i]->getDrawState().isTextured());
+        EXPECT_TRUE(nodes[i]->getDrawState().isLighted());
+    }
+    // Lit, depth-buffered drawing gives the long back wall finer levels.
+    EXPECT_GT(nodes[0]->detailLevelCount(), 1);
+    // The box: its first side takes row 0, the bottom row 5.
+    const auto* boxSide = nodes[3];
+    EXPECT_EQ(boxSide->getColor(), (WallSceneNode::Color{0.75f, 0.25f, 0.25f, 1.0f}));
+    EXPECT_EQ(nodes[8]->getColor(), (WallSceneNode::Color{0.275f, 0.2f, 0.2f, 1.0f}));
+    EXPECT_EQ(nodes[8]->getLitColor(), (WallSceneNode::Color{0.875f, 0.5f, 0.5f, 1.0f}));
+    // The teleporter's frame is textured and lit, its field translucent black and neither.
+    for (int i = 9; i < 9 + 12; ++i) EXPECT_TRUE(nodes[i]->getDrawState().isTextured());
+    EXPECT_EQ(nodes[9]->getColor(), (WallSceneNode::Color{1.0f, 0.875f, 0.0f, 1.0f}));
+    EXPECT_EQ(nodes[11]->getColor(), (WallSceneNode::Color{0.9f, 0.8f, 0.0f, 1.0f}));
+    for (int i = 21; i < 23; ++i) {
+        EXPECT_EQ(nodes[i]->getColor(), (WallSceneNode::Color{0.0f, 0.0f, 0.0f, 0.5f}));
+        EXPECT_FALSE(nodes[i]->getDrawState().isTextured());
+        EXPECT_FALSE(nodes[i]->getDrawState().isLighted());
+    }
+    // The pyramid: four triangles and the square, in the pyramid table.
+    for (int i = 23; i < 27; ++i) EXPECT_NE(dynamic_cast<TriWallSceneNode*>(nodes[i]), nullptr);
+    EXPECT_EQ(nodes[24]->getColor(), (WallSceneNode::Color{0.13f, 0.13f, 0.51f, 1.0f}));
+    // The flat red base: its top alone, in the team colour, with the team's own picture.
+    const auto* flatTop = nodes[28];
+    EXPECT_EQ(flatTop->getColor(), (WallSceneNode::Color{0.7f, 0.0f, 0.0f, 1.0f}));
+    EXPECT_TRUE(flatTop->getDrawState().isTextured());
+    EXPECT_TRUE(flatTop->isWhiteWhenTextured());
+    // The raised green base: top and bottom in green, sides from the box table.
+    EXPECT_EQ(nodes[29]->getColor(), (WallSceneNode::Color{0.0f, 0.7f, 0.0f, 1.0f}));
+    EXPECT_EQ(nodes[30]->getColor(), (WallSceneNode::Color{0.0f, 0.7f, 0.0f, 1.0f}));
+    EXPECT_EQ(nodes[31]->getColor(), (WallSceneNode::Color{0.75f, 0.25f, 0.25f, 1.0f}));
+    EXPECT_EQ(nodes[32]->getColor(), (WallSceneNode::Color{0.63f, 0.25f, 0.25f, 1.0f}));
+
+    // Without lighting no face gets finer levels, whatever "zbuffer" says.
+    setVariable("lighting", "0");
+    const auto unlit = build(builder, *world, true);
+    for (const WallSceneNode* node : nodesOf(*unlit)) EXPECT_EQ(node->detailLevelCount(), 1);
+}
+
+TEST_F(ObstacleSceneBuilderTest, LightsRaiseTheLevelOnlyInFrontAndUpToTheCap) {
+    const auto world = stagedWorld();
+    ASSERT_TRUE(world);
+    ObstacleSceneBuilder builder(*renderer);
+    const auto index = build(builder, *world, true);
+    // The back wall at y = 60 faces -y.
+    WallSceneNode& wall = *nodesOf(*index)[0];
+    ASSERT_GT(wall.detailLevelCount(), 2);
+    ASSERT_GT(renderer->activeLightCount() + 1, 0);
+    EXPECT_EQ(wall.pickDetailLevel(*renderer), 0); // no lights in use
+
+    Light light;
+    const auto levelWithLightAt = [&](const Point& position) {
+        light.setPosition(position);
+        renderer->clearLights();
+        renderer->addLight(light);
+        return wall.pickDetailLevel(*renderer);
+    };
+    VariableCache::maxLOD = 32767.0f;
+    EXPECT_EQ(levelWithLightAt({0, 59.5f, 6}), wall.detailLevelCount() - 1);
+    EXPECT_EQ(levelWithLightAt({0, 60.5f, 6}), 0); // behind the wall
+    EXPECT_EQ(levelWithLightAt({0, -1000, 6}), 0); // far away
+    VariableCache::maxLOD = 1.0f;
+    EXPECT_EQ(levelWithLightAt({0, 59.5f, 6}), 1);
+    for (float cap : {0.0f, -5.0f}) {
+        VariableCache::maxLOD = cap;
+        EXPECT_EQ(levelWithLightAt({0, 59.5f, 6}), 0) << "cap " << cap;
+    }
+    VariableCache::maxLOD = 32767.0f;
+    renderer->clearLights();
+}
+
+TEST_F(ObstacleSceneBuilderTest, TranslucentFacesStippleWithoutBlending) {
+    const auto world = stagedWorld();
+    ASSERT_TRUE(world);
+    ObstacleSceneBuilder builder(*renderer);
+    const auto index = build(builder, *world, true);
+    WallSceneNode& field = *nodesOf(*index)[21];
+    WallSceneNode& box = *nodesOf(*index)[3];
+    VariableCache::blend = false;
+    field.applyRenderSettings(*renderer);
+    box.applyRenderSettings(*renderer);
+    EXPECT_FALSE(field.getDrawState().isBlended());
+    EXPECT_TRUE(field.getDrawState().getData().stippling);
+    EXPECT_EQ(field.getDrawState().getData().stippleLevel, 4); // half density
+    EXPECT_FALSE(box.getDrawState().getData().stippling);
+    VariableCache::blend = true;
+    field.applyRenderSettings(*renderer);
+    EXPECT_TRUE(field.getDrawState().isBlended());
+    EXPECT_FALSE(field.getDrawState().getData().stippling);
+}
+
+int differingPixels(const Picture& a, const Picture& b) {
+    int count = 0;
+    for (std::size_t i = 0; i < a.rgb.size(); i += 3) {
+        bool differs = false;
+        for (std::size_t k = 0; k < 3; ++k)
+            differs = differs || std::abs(int(a.rgb[i + k]) - int(b.rgb[i + k])) > 40;
+        count += differs;
+    }
+    return count;
+}
+
+TEST_F(ObstacleSceneBuilderTest, TheTreeAndTheDepthBufferShowTheSameStagedScene) {
+    const auto world = stagedWorld();
+    ASSERT_TRUE(world);
+    ObstacleSceneBuilder builder(*renderer);
+    const auto zbuffered = build(builder, *world, true);
+    const auto tree = build(builder, *world, false);
+    // The walls' planes cut the faces behind them into pieces.
+    EXPECT_GT(nodesOf(*tree).size(), nodesOf(*zbuffered).size());
+
+    struct Eye {
+        const char* name;
+        Point eye, target;
+    };
+    const Eye eyes[] = {
+        {"front", {0, -50, 5}, {0, 0, 5}},
+        {"left", {-40, -30, 12}, {0, 15, 2}},
+        {"above", {5, -35, 40}, {0, 10, 0}},
+        {"low-right", {35, -25, 1.5f}, {0, 15, 4}},
+    };
+    for (const bool textured : {true, false}) {
+        setVariable("texture", textured ? "1" : "0");
+        renderer->markSettingsChanged();
+        for (const Eye& e : eyes) {
+            const std::string name = std::string("obstacles-") + e.name + (textured ? "-textured" : "-plain");
+            SCOPED_TRACE(name);
+            setVariable("zbuffer", "1");
+            const Picture depth = draw(*zbuffered, e.eye, e.target, name + "-zbuffer");
+            setVariable("zbuffer", "0");
+            const Picture ordered = draw(*tree, e.eye, e.target, name + "-bsp");
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+            // Edges may fall a pixel apart; a face drawn in the wrong order would cover hundreds.
+            EXPECT_LT(differingPixels(depth, ordered), kWidth * kHeight / 100);
+        }
+    }
+
+    // Looking at the front: plain colours in their places.
+    setVariable("texture", "0");
+    renderer->markSettingsChanged();
+    const Picture front = draw(*tree, {0, -50, 5}, {0, 0, 5}, "obstacles-front-check");
+    const auto colourAt = [&](const Point& point) {
+        const auto pixel = pixelOf(point);
+        EXPECT_GE(pixel[0], 0);
+        EXPECT_LT(pixel[0], kWidth);
+        EXPECT_GE(pixel[1], 0);
+        EXPECT_LT(pixel[1], kHeight);
+        const std::uint8_t* c =
+            front.at(std::clamp(pixel[0], 0, kWidth - 1), std::clamp(pixel[1], 0, kHeight - 1));
+        return std::array<int, 3>{c[0], c[1], c[2]};
+    };
+    const auto box = colourAt({-16, 8, 5});
+    EXPECT_GT(box[0], box[2] + 40) << "the box is red";
+    const auto pyramid = colourAt({16, 9, 3});
+    EXPECT_GT(pyramid[2], pyramid[0] + 40) << "the pyramid is blue";
+    const Teleporter& teleporter = world->getTeleporters()[0];
+    const auto post = colourAt({-(teleporter.getBreadth() - 0.5f * teleporter.getBorder()), 25, 4});
+    EXPECT_GT(post[0], post[2] + 80) << "the teleporter's post is yellow";
+    EXPECT_GT(post[1], post[2] + 80);
+    const auto backWall = colourAt({45, 60, 8});
+    EXPECT_LT(std::abs(backWall[0] - backWall[2]), 30) << "the back wall is grey";
+    // Through the teleporter's field the back wall shows darkened.
+    const auto throughField = colourAt({0, 25, 4});
+    EXPECT_LT(throughField[0] + throughField[1] + throughField[2],
+              (backWall[0] + backWall[1] + backWall[2]) * 3 / 4);
+    const auto greenBase = colourAt({10, -12, 3.0f});
+    EXPECT_GT(greenBase[1], greenBase[0] + 40) << "the raised base is green";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+} // namespace
+} // namespace vorlak
