@@ -76,6 +76,15 @@ void appendObstacle(std::vector<std::uint8_t>& data, const LayoutObstacle& o) {
 
 // ---- the text world file ----------------------------------------------------------------
 
+/// A value that must be a whole number in a range; checked before it is converted, so that no
+/// value of the file is ever converted out of range.
+std::optional<int> wholeNumber(float value, int low, int high) {
+    if (!(value >= static_cast<float>(low) && value <= static_cast<float>(high)) ||
+        std::floor(value) != value)
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
 enum class Section { None, Base, Box, Pyramid, Teleporter, Link, World };
 
 struct SectionName {
@@ -207,10 +216,9 @@ private:
             } else if (name == "rotation" && expect(values, 1, name, line)) {
                 obstacle_.rotation = values[0] * kPi / 180.0f;
             } else if (name == "color" && section_ == Section::Base && expect(values, 1, name, line)) {
-                const int team = static_cast<int>(values[0]);
-                if (values[0] != static_cast<float>(team) || team < 1 || team > 4)
-                    return fail(line, "a base's color is a team from 1 to 4");
-                obstacle_.team = teamFromNumber(team);
+                const auto team = wholeNumber(values[0], 1, 4);
+                if (!team) return fail(line, "a base's color is a team from 1 to 4");
+                obstacle_.team = teamFromNumber(*team);
             } else if (name == "border" && section_ == Section::Teleporter && expect(values, 1, name, line)) {
                 if (values[0] < 0.0f) return fail(line, "a border is not negative");
                 obstacle_.border = values[0];
@@ -225,10 +233,9 @@ private:
             }
         } else if (section_ == Section::Link) {
             if ((name == "from" || name == "to") && expect(values, 1, name, line)) {
-                const int face = static_cast<int>(values[0]);
-                if (values[0] != static_cast<float>(face) || face < 0 || face > 65535)
-                    return fail(line, "a teleporter face is a whole number from 0 to 65535");
-                (name == "from" ? link_.from : link_.to) = face;
+                const auto face = wholeNumber(values[0], 0, 65535);
+                if (!face) return fail(line, "a teleporter face is a whole number from 0 to 65535");
+                (name == "from" ? link_.from : link_.to) = *face;
             } else if (!error_) {
                 return unknown(name, line);
             }

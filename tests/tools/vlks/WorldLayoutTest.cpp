@@ -98,6 +98,8 @@ TEST(WorldLayoutTest, AFaultyFileNamesItsLine) {
         {"box\n\tposition 0 0 0\n", 1, "section \"box\" has no \"end\""},
         {"base\n\tposition 0 0 0\nend\n", 3, "a base needs a \"color\""},
         {"base\n\tcolor 7\nend\n", 2, "a base's color is a team from 1 to 4"},
+        {"base\n\tcolor 1e30\nend\n", 2, "a base's color is a team from 1 to 4"},
+        {"link\n\tfrom 0\n\tto -3e12\nend\n", 3, "a teleporter face is a whole number from 0 to 65535"},
         {"link\n\tfrom 1\nend\n", 3, "a link needs \"from\" and \"to\""},
         {"link\n\tfrom -1\n\tto 0\nend\n", 2, "a teleporter face is a whole number from 0 to 65535"},
         {"teleporter\n\tsize 1 1 1\n\tborder 2\nend\n", 4, "a teleporter is larger than its border"},
