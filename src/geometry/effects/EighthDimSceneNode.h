@@ -1,0 +1,117 @@
+#pragma once
+
+/// The inside of a building seen from within: a still cloud of random translucent coloured
+/// triangles filling its volume, never culled, and the building's edges in white lines. One node is
+/// made for every box, pyramid and base when the world arrives; the game adds the one the user's
+/// tank is inside to each frame. Every random value is drawn at construction.
+
+#include "ogl/DrawState.h"
+#include "render/DrawNode.h"
+#include "render/SceneNode.h"
+
+#include <array>
+#include <vector>
+
+namespace vorlak {
+
+class EighthDimSceneNode : public SceneNode {
+public:
+    using Point = std::array<float, 3>;
+    using Triangle = std::array<Point, 3>;
+
+    EighthDimSceneNode(const EighthDimSceneNode&) = delete;
+    EighthDimSceneNode& operator=(const EighthDimSceneNode&) = delete;
+
+    void setPolygon(int index, const Triangle& vertices);
+
+    bool isOutsideView(const ViewVolume&) const override { return false; }
+    void applyRenderSettings(ViewRenderer& renderer) override;
+    void queueDrawNodes(ViewRenderer& renderer) override;
+
+    int triangleCount() const { return static_cast<int>(cloud.triangles.size()); }
+    const Triangle& getTriangle(int index) const { return cloud.triangles[static_cast<std::size_t>(index)]; }
+    const std::array<float, 4>& getTriangleColor(int index) const {
+        return cloud.colors[static_cast<std::size_t>(index)];
+    }
+    const DrawState& getState() const { return state; }
+
+protected:
+    /// Only the buildings' nodes make a cloud, and fill every triangle of it.
+    explicit EighthDimSceneNode(int triangles);
+
+private:
+    class Cloud : public DrawNode {
+    public:
+        Cloud(const EighthDimSceneNode& node, int count);
+        const float* anchorPoint() const override { return sceneNodeAnchor(node); }
+        void draw() override;
+
+        std::vector<std::array<float, 4>> colors;
+        std::vector<Triangle> triangles;
+
+    private:
+        const EighthDimSceneNode& node;
+    };
+
+    DrawState state;
+    Cloud cloud;
+};
+
+/// The white edges of a building, drawn as line loops and lines.
+class EighthDimOutline : public DrawNode {
+public:
+    enum class Shape { Box, Pyramid };
+    EighthDimOutline(const SceneNode& node, Shape shape, const char* source)
+        : node(node), shape(shape), source(source) {}
+    const float* anchorPoint() const override { return sceneNodeAnchor(node); }
+    void draw() override;
+
+    /// Bottom corners 0 to 3, then the top corners 4 to 7, or the apex 4 of a pyramid.
+    std::array<EighthDimSceneNode::Point, 8> points{};
+
+private:
+    const SceneNode& node;
+    Shape shape;
+    const char* source;
+};
+
+/// A building node: its cloud and the outline with a state of its own.
+class EighthDBuildingSceneNode : public EighthDimSceneNode {
+public:
+    void applyRenderSettings(ViewRenderer& renderer) override;
+    void queueDrawNodes(ViewRenderer& renderer) override;
+
+    const EighthDimOutline& getOutline() const { return outline; }
+    const DrawState& getOutlineState() const { return outlineState; }
+
+protected:
+    enum class Kind { Box, Base, Pyramid };
+    /// Position: the foot's centre; size: half extents in x and y, height in z; rotation about z.
+    EighthDBuildingSceneNode(Kind kind, const Point& position, const Point& size, float rotation);
+
+private:
+    DrawState outlineState;
+    EighthDimOutline outline;
+};
+
+class EighthDBoxSceneNode : public EighthDBuildingSceneNode {
+public:
+    EighthDBoxSceneNode(const Point& position, const Point& size, float rotation)
+        : EighthDBuildingSceneNode(Kind::Box, position, size, rotation) {}
+};
+
+/// Its cloud may reach below the base's foot.
+class EighthDBaseSceneNode : public EighthDBuildingSceneNode {
+public:
+    EighthDBaseSceneNode(const Point& position, const Point& size, float rotation)
+        : EighthDBuildingSceneNode(Kind::Base, position, size, rotation) {}
+};
+
+/// Its cloud stays under the slopes.
+class EighthDPyrSceneNode : public EighthDBuildingSceneNode {
+public:
+    EighthDPyrSceneNode(const Point& position, const Point& size, float rotation)
+        : EighthDBuildingSceneNode(Kind::Pyramid, position, size, rotation) {}
+};
+
+} // namespace vorlak
