@@ -1,28 +1,12 @@
 // Physics and drawing read cached numbers thousands of times a frame, so such a read must not
-// allocate. This program replaces the global allocation functions to count allocations.
+// allocate.
 
 #include "config/VariableDatabase.h"
 
-#include <atomic>
-#include <cstdlib>
+#include "support/AllocationCounter.h"
+
 #include <gtest/gtest.h>
-#include <new>
 #include <string>
-
-namespace {
-std::atomic<long> allocationCount{0};
-}
-
-void* operator new(std::size_t size) {
-    ++allocationCount;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace vorlak {
 namespace {
@@ -36,17 +20,17 @@ TEST(VariableDatabaseAllocation, EvalOfACachedVariableAllocatesNothing) {
     ASSERT_EQ(db.eval(derived), 8.5f);
     ASSERT_EQ(db.eval("_allocBase"), 2.5f);
 
-    const long before = allocationCount;
+    test::startCountingAllocations();
     float sum = 0.0f;
     for (int i = 0; i < 10000; ++i) sum += db.eval(derived) + db.eval("_allocBase");
-    EXPECT_EQ(allocationCount - before, 0);
+    EXPECT_EQ(test::stopCountingAllocations(), 0);
     EXPECT_EQ(sum, 110000.0f);
 
     // The counter is live: an uncached evaluation is counted.
     db.set("_allocBase", "1", AccessLevel::Program);
-    const long beforeUncached = allocationCount;
+    test::startCountingAllocations();
     EXPECT_EQ(db.eval(derived), 4.0f);
-    EXPECT_GT(allocationCount - beforeUncached, 0);
+    EXPECT_GT(test::stopCountingAllocations(), 0);
 }
 
 } // namespace

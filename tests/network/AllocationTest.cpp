@@ -5,7 +5,7 @@
 #include "network/Messages.h"
 #include "network/ServerLink.h"
 
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "support/ScriptedServer.h"
 
 #include <gtest/gtest.h>

@@ -7,12 +7,12 @@
 #include "render/BspSceneIndex.h"
 #include "render/MainView.h"
 #include "render/ZBufferSceneIndex.h"
+#include "support/AllocationCounter.h"
 #include "system/AppWindow.h"
 #include "system/ContextRebuild.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -467,9 +467,6 @@ TEST_F(ViewRendererTest, NoModeLeavesAGlError) {
 } // namespace vorlak::views_test
 
 namespace vorlak::views_test {
-extern std::atomic<bool> countingAllocations;
-extern std::atomic<int> allocationCount;
-
 namespace {
 
 TEST_F(ViewRendererTest, ASteadyFrameOverTheDepthBufferedIndexAllocatesNothing) {
@@ -491,11 +488,9 @@ TEST_F(ViewRendererTest, ASteadyFrameOverTheDepthBufferedIndexAllocatesNothing) 
         index->clearMoving();
     };
     for (int warm = 0; warm < 3; ++warm) frame();
-    allocationCount = 0;
-    countingAllocations = true;
+    test::startCountingAllocations();
     for (int steady = 0; steady < 5; ++steady) frame();
-    countingAllocations = false;
-    EXPECT_EQ(allocationCount, 0);
+    EXPECT_EQ(test::stopCountingAllocations(), 0);
     EXPECT_EQ(renderer->usedLightCount(), 1);
 }
 

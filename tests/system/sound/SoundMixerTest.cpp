@@ -1,6 +1,6 @@
 #include "system/sound/SoundMixer.h"
-#include "AllocationCounter.h"
 #include "FakeAudioDevice.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -318,17 +318,12 @@ TEST(SoundMixer, MixingAllocatesNothing) {
     std::array<SoundCommand::Bytes, commands.size()> bytes{};
     for (std::size_t i = 0; i < commands.size(); ++i) bytes[i] = commands[i].toBytes();
 
-    std::size_t allocations = 0;
-    {
-        const testing::AllocationCounter counter;
-        for (int step = 0; step < 400; ++step) {
-            for (int i = 0; i < 12; ++i)
-                rig.device.ring.post(bytes[static_cast<std::size_t>((step + i) % 7)]);
-            rig.mixAt(step * 0.05);
-        }
-        allocations = counter.count();
+    test::startCountingAllocations();
+    for (int step = 0; step < 400; ++step) {
+        for (int i = 0; i < 12; ++i) rig.device.ring.post(bytes[static_cast<std::size_t>((step + i) % 7)]);
+        rig.mixAt(step * 0.05);
     }
-    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(test::stopCountingAllocations(), 0);
     EXPECT_GT(rig.device.chunksWritten, 0);
 }
 
