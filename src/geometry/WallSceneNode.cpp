@@ -85,7 +85,8 @@ void WallSceneNode::applyRenderSettings(ViewRenderer&) {
         builder.setShadeModel(GL_FLAT);
     }
     float alpha = 1.0f;
-    if (variables.isTrue("texture") && drawState.isTextured()) {
+    texturing = variables.isTrue("texture");
+    if (texturing && drawState.isTextured()) {
         styleIndex += 2;
         builder.useTexture(true);
         alpha = lit ? litTexturedColor[3] : texturedColor[3];
@@ -162,7 +163,7 @@ void WallSceneNode::copyStyleFrom(const WallSceneNode& other) {
 }
 
 void WallSceneNode::applyFaceColor() const {
-    if (whiteWhenTextured && VariableDatabase::instance().isTrue("texture")) {
+    if (whiteWhenTextured && texturing) {
         sceneColor4f(1.0f, 1.0f, 1.0f, 1.0f);
         return;
     }

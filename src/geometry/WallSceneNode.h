@@ -99,6 +99,8 @@ private:
     Style style = Style::Plain;
     DrawState drawState;
     bool whiteWhenTextured = false;
+    /// "texture" as the settings were last applied, so drawing reads no variable.
+    bool texturing = false;
 };
 
 /// Level counts, vertex limits and the shared cutting of convex faces.

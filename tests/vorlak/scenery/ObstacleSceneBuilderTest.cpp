@@ -3,6 +3,7 @@
 // tree and the depth buffer show nearly the same picture.
 
 #include "vorlak/scenery/ObstacleSceneBuilder.h"
+#include "FrameAllocationCounter.h"
 #include "base/WireReader.h"
 #include "config/GameVariables.h"
 #include "config/VariableCache.h"
@@ -135,8 +136,8 @@ private:
 };
 
 /// One of every kind, in front of an eye at (0, -50) looking along +y: a box, a pyramid, a base
-/// of each of two teams on the ground and raised, a teleporter facing the eye and walls, one of
-/// them across the middle whose plane cuts the box and the pyramid.
+/// of each team on the ground and one raised, a teleporter facing the eye and walls, one of them
+/// across the middle whose plane cuts the box and the pyramid.
 std::unique_ptr<WorldMap> stagedWorld() {
     WorldBytes bytes;
     bytes.wall(Vec3(0, 60, 0), -kHalfPi, 60, 12).wall(Vec3(-45, 20, 0), 0.0f, 50, 8);
@@ -146,6 +147,9 @@ std::unique_ptr<WorldMap> stagedWorld() {
     bytes.pyramid(Vec3(16, 14, 0), 0.0f, Vec3(6, 6, 12));
     bytes.base(1, Vec3(-8, -20, 0), 0.0f, Vec3(6, 6, 0));
     bytes.base(2, Vec3(10, -12, 2), 0.4f, Vec3(5, 5, 1));
+    bytes.base(3, Vec3(-30, -5, 0), 0.2f, Vec3(5, 5, 0)).base(4, Vec3(30, -5, 3), 0.0f, Vec3(4, 4, 1));
+    bytes.base(1, Vec3(-28, 35, 5), 0.0f, Vec3(4, 4, 1)).base(3, Vec3(28, 35, 4), 0.0f, Vec3(4, 4, 1));
+    bytes.base(2, Vec3(5, 40, 0), 0.0f, Vec3(4, 4, 0)).base(4, Vec3(-5, -30, 0), 0.0f, Vec3(3, 3, 0));
     return bytes.decode();
 }
 
@@ -182,6 +186,8 @@ protected:
             {"baseWallTexture", "basewall"},
             {"redTeamPrefix", "red_"},
             {"greenTeamPrefix", "green_"},
+            {"blueTeamPrefix", "blue_"},
+            {"purpleTeamPrefix", "purple_"},
             {"boxWallTexRepeat", "1.5"},
             {"boxWallHighResTexRepeat", "5.0"},
             {"pryWallTexRepeat", "3.0"},
@@ -310,8 +316,8 @@ TEST_F(ObstacleSceneBuilderTest, EveryKindOfFaceGetsItsStyle) {
     ASSERT_NE(dynamic_cast<ZBufferSceneIndex*>(index.get()), nullptr);
     EXPECT_NE(dynamic_cast<BspSceneIndex*>(build(builder, *world, false).get()), nullptr);
     const auto nodes = nodesOf(*index);
-    // Walls, the box, the teleporter, the pyramid, then a flat and a raised base.
-    ASSERT_EQ(nodes.size(), 3u + 6u + 14u + 5u + 1u + 6u);
+    // Walls, the box, the teleporter, the pyramid, then four flat and four raised bases.
+    ASSERT_EQ(nodes.size(), 3u + 6u + 14u + 5u + 4u * 1u + 4u * 6u);
     for (const WallSceneNode* node : nodes) ASSERT_NE(node, nullptr);
 
     // Every wall starts the wall table again; "std_wall" exists, so walls show it as it is.
@@ -409,6 +415,21 @@ TEST_F(ObstacleSceneBuilderTest, TranslucentFacesStippleWithoutBlending) {
     EXPECT_FALSE(field.getDrawState().getData().stippling);
 }
 
+/// A shot's light near a face; it draws nothing itself.
+class ShotLight : public SceneNode {
+public:
+    explicit ShotLight(const Point& position) {
+        light.setPosition(position);
+        light.setAttenuation(1, 0.05f);
+        setCenterFromVector(position);
+        setRadiusSquared(1.0f);
+    }
+    void contributeLights(ViewRenderer& renderer) override { renderer.addLight(light); }
+
+private:
+    Light light;
+};
+
 int differingPixels(const Picture& a, const Picture& b) {
     int count = 0;
     for (std::size_t i = 0; i < a.rgb.size(); i += 3) {
@@ -486,6 +507,25 @@ TEST_F(ObstacleSceneBuilderTest, TheTreeAndTheDepthBufferShowTheSameStagedScene)
     const auto greenBase = colourAt({10, -12, 3.0f});
     EXPECT_GT(greenBase[1], greenBase[0] + 40) << "the raised base is green";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    // Once the faces stand, a frame of the depth-buffered index allocates nothing, even with a
+    // light that picks finer levels. A few frames first let the software GL build what it keeps.
+    setVariable("texture", "1");
+    setVariable("zbuffer", "1");
+    renderer->markSettingsChanged();
+    renderer->setSceneIndex(zbuffered.get());
+    ShotLight shot({0, 58, 4});
+    const auto frame = [&] {
+        zbuffered->insertMoving(shot);
+        renderer->render(true, false, true);
+        zbuffered->clearMoving();
+    };
+    for (int i = 0; i < 5; ++i) frame();
+    scenery_test::startCountingAllocations();
+    frame();
+    EXPECT_EQ(scenery_test::stopCountingAllocations(), 0);
+    renderer->setSceneIndex(nullptr);
+    DrawState::resetAll();
 }
 
 } // namespace
