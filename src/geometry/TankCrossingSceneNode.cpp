@@ -120,7 +120,9 @@ void TankCrossingSceneNode::setCrossingPlane(const float* newPlane) {
     setCenterXYZ(c[0] + reach * plane[0], c[1] + reach * plane[1], c[2] + reach * plane[2]);
 }
 
-void TankCrossingSceneNode::applyRenderSettings(ViewRenderer&) {
+void TankCrossingSceneNode::applyRenderSettings(ViewRenderer&) { rebuildState(); }
+
+void TankCrossingSceneNode::rebuildState() {
     DrawStateBuilder builder(gstate);
     if (VariableCache::blend) {
         builder.setBlend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

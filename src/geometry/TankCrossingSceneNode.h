@@ -42,6 +42,9 @@ public:
     const DrawState& getState() const { return gstate; }
 
     void applyRenderSettings(ViewRenderer& renderer) override;
+    /// The glow's state from the "blend" setting: blended, else stippled at half density.
+    void rebuildState();
+    DrawNode& getDrawNode() { return drawNode; }
     void queueDrawNodes(ViewRenderer& renderer) override;
 
 private:

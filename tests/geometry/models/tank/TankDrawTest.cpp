@@ -5,7 +5,9 @@
 
 #include "GlTestWindow.h"
 
+#include "config/VariableCache.h"
 #include "config/VariableDatabase.h"
+#include "geometry/TankCrossingSceneNode.h"
 #include "geometry/TankSceneNode.h"
 #include "media/PngWriter.h"
 #include "ogl/TextureLibrary.h"
@@ -254,6 +256,30 @@ TEST_F(TankDrawTest, ExplodingAndTranslucentDrawsRestoreTheState) {
     drawTank(tank->mediumDetail());
     EXPECT_FALSE(glIsEnabled(GL_CLIP_PLANE0));
     tank->setClipPlane(nullptr);
+}
+
+TEST_F(TankDrawTest, TheCrossingGlowsOnTheTanksSideOfTheWall) {
+    // A wall through the tank's middle facing +x: the glow fans out towards +x, fading.
+    const float plane[4] = {1.0f, 0.0f, 0.0f, 0.0f};
+    TankCrossingSceneNode crossing(*tank);
+    crossing.setCrossingPlane(plane);
+    const View& above = kViews[4];
+    startView(above);
+    glDisable(GL_CULL_FACE);
+    // The glow's own state, with blending as the "blend" setting gives it.
+    VariableCache::blend = true;
+    crossing.rebuildState();
+    crossing.getState().setState();
+    crossing.getDrawNode().draw();
+    savePicture("tank-crossing");
+    DrawState::resetAll();
+    const int half = kGlWindowSize / 2;
+    // The tank centre is at x 0, the look-at point 0.9 ahead: the glow lies right of the middle.
+    const int rightOfWall = countPixels(half - 4, 0, kGlWindowSize, kGlWindowSize, isLit);
+    const int leftOfWall = countPixels(0, 0, half - 16, kGlWindowSize, isLit);
+    EXPECT_GT(rightOfWall, 100);
+    EXPECT_EQ(leftOfWall, 0);
+    VariableCache::blend = false;
 }
 
 } // namespace
