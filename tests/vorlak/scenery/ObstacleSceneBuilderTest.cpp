@@ -528,5 +528,36 @@ TEST_F(ObstacleSceneBuilderTest, TheTreeAndTheDepthBufferShowTheSameStagedScene)
     DrawState::resetAll();
 }
 
+TEST_F(ObstacleSceneBuilderTest, AFaceTouchingAPlaneWithItsLastCornerStaysInFrontInTheTree) {
+    setVariable("texture", "0");
+    setVariable("lighting", "0");
+    renderer->markSettingsChanged();
+    // A wall facing -y, and in front of it a red triangle leaning back until its last corner
+    // touches the wall: the tree must draw the triangle after the wall.
+    const auto stage = [](SceneIndex& index) {
+        auto wall = std::make_unique<QuadWallSceneNode>(Point{-10, 10, 0}, Point{20, 0, 0}, Point{0, 0, 10},
+                                                        1.0f, 1.0f, false);
+        wall->setColorRGBA(0.5f, 0.5f, 0.5f, 1.0f);
+        auto triangle = std::make_unique<TriWallSceneNode>(Point{-3, 6, 2}, Point{6, 0, 0}, Point{3, 4, 4},
+                                                           1.0f, 1.0f, false);
+        triangle->setColorRGBA(1.0f, 0.0f, 0.0f, 1.0f);
+        index.insertFixed(std::move(wall));
+        index.insertFixed(std::move(triangle));
+    };
+    BspSceneIndex tree;
+    stage(tree);
+    ZBufferSceneIndex depth;
+    stage(depth);
+    setVariable("zbuffer", "0");
+    const Picture ordered = draw(tree, {0, -20, 5}, {0, 10, 5}, "touching-bsp");
+    const auto centre = pixelOf({0, 22.0f / 3.0f, 10.0f / 3.0f});
+    const std::uint8_t* seen = ordered.at(centre[0], centre[1]);
+    EXPECT_GT(seen[0], 200);
+    EXPECT_LT(seen[1], 60);
+    setVariable("zbuffer", "1");
+    const Picture buffered = draw(depth, {0, -20, 5}, {0, 10, 5}, "touching-zbuffer");
+    EXPECT_LT(differingPixels(buffered, ordered), kWidth * kHeight / 200);
+}
+
 } // namespace
 } // namespace vorlak
