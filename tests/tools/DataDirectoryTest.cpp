@@ -69,9 +69,11 @@ TEST(DataDirectory, EveryPictureLoadsWithPowerOfTwoSides) {
         ASSERT_TRUE(image) << name;
         EXPECT_EQ(image->pixels.size(), static_cast<std::size_t>(image->width) * image->height * 4) << name;
         if (kFontPictures.count(name)) {
-            // A font picture holds 28 rows of metrics under its atlas.
-            EXPECT_TRUE(isPowerOfTwo(image->width)) << name << " is " << image->width << " wide";
-            EXPECT_TRUE(isPowerOfTwo(image->height - 28)) << name << " is " << image->height << " high";
+            // A font picture holds 28 rows of metrics under its atlas, which becomes a texture.
+            EXPECT_TRUE(isPowerOfTwo(image->width) && image->width <= 512)
+                << name << " is " << image->width << " wide";
+            EXPECT_TRUE(isPowerOfTwo(image->height - 28) && image->height - 28 <= 512)
+                << name << " is " << image->height << " high";
             continue;
         }
         // Textures are uploaded at most 512 on a side: anything larger would be scaled down.

@@ -26,9 +26,18 @@ constexpr std::array kBuiltInFonts{
 
 std::span<const BuiltInFont> builtInFonts() { return kBuiltInFonts; }
 
-std::optional<RasterFont> rasteriseBuiltInFont(const BuiltInFont& font) {
-    if (font.source == FontSource::outline) return rasteriseOutlineFont(font.file, font.size);
-    return rasteriseBitmapFont(font.file, font.size);
+std::optional<FontPicture> makeBuiltInFontPicture(const BuiltInFont& font) {
+    if (font.source == FontSource::bitmap) {
+        const auto raster = rasteriseBitmapFont(font.file, font.size);
+        return raster ? makeFontPicture(*raster) : std::nullopt;
+    }
+    // Smaller heights until the glyphs fit; below half the height the font is not worth having.
+    for (int height = font.size; height >= font.size / 2; --height) {
+        const auto raster = rasteriseOutlineFont(font.file, height);
+        if (!raster) return std::nullopt;
+        if (auto picture = makeFontPicture(*raster)) return picture;
+    }
+    return std::nullopt;
 }
 
 } // namespace vorlak::datagen

@@ -4,7 +4,8 @@
 ///
 /// The message panel draws "fixedmr" 7 pixels and "fixedbr" 11 pixels high, one line every 7 or
 /// 11 pixels, so their ascent plus descent is exactly that. The other four are drawn up to a tenth
-/// of the window's height (menu titles), so they are made large enough for a 1080-line window.
+/// of the window's height (menu titles), so they are made as large as their atlas allows: the
+/// largest height up to the one a 1080-line window shows unmagnified.
 
 #include "FontPicture.h"
 
@@ -20,12 +21,14 @@ struct BuiltInFont {
     std::string_view name; ///< picture name, without extension
     const char* file;
     FontSource source;
-    int size;             ///< outline: the font height in pixels; bitmap: rows of leading added above
+    int size; ///< outline: the largest font height tried, in pixels; bitmap: rows of leading added above
     int monospacedHeight; ///< the exact height a monospaced font must have, or 0
 };
 
 std::span<const BuiltInFont> builtInFonts();
 
-std::optional<RasterFont> rasteriseBuiltInFont(const BuiltInFont& font);
+/// The font's picture: a bitmap font at its own size, an outline font at the largest height whose
+/// glyphs fit the atlas.
+std::optional<FontPicture> makeBuiltInFontPicture(const BuiltInFont& font);
 
 } // namespace vorlak::datagen

@@ -13,7 +13,6 @@ namespace {
 constexpr int kGlyphPadding = 1;
 constexpr int kGlyphGap = 1;
 constexpr int kMinimumWidth = 64; // the metric rows need one column per glyph
-constexpr int kMaximumSide = 4096;
 
 struct Placement {
     int x = 0;
@@ -124,12 +123,12 @@ std::optional<FontPicture> makeFontPicture(const RasterFont& font) {
     std::optional<FontPicture> best;
     std::vector<Placement> bestPlacements;
     long bestArea = std::numeric_limits<long>::max();
-    for (int width = kMinimumWidth; width <= kMaximumSide; width *= 2) {
+    for (int width = kMinimumWidth; width <= kFontAtlasMaximumSide; width *= 2) {
         std::vector<Placement> placements;
         const auto rows = packGlyphs(font, width, placements);
         if (!rows) continue;
         const int atlasHeight = nextPowerOfTwo(*rows);
-        if (atlasHeight > kMaximumSide) continue;
+        if (atlasHeight > kFontAtlasMaximumSide) continue;
         const long area = static_cast<long>(width) * atlasHeight;
         if (area < bestArea ||
             (area == bestArea && best &&

@@ -43,6 +43,8 @@ struct RasterFont {
 inline constexpr int kFontMetricRows = 28;
 inline constexpr int kFontFirstCharacter = 32;
 inline constexpr int kFontCharacterCount = 95;
+/// The game uploads no texture larger than this on a side, so no atlas is larger either.
+inline constexpr int kFontAtlasMaximumSide = 512;
 
 /// Grey and alpha, 2 bytes a pixel, bottom row first.
 struct FontPicture {
@@ -52,7 +54,8 @@ struct FontPicture {
 };
 
 /// Packs the glyphs into the smallest atlas whose width and height are powers of two and writes
-/// the metrics below it. Empty when the font lacks glyphs or a value does not fit 16 bits.
+/// the metrics below it. Empty when the font lacks glyphs, a value does not fit 16 bits or the
+/// glyphs do not fit an atlas of kFontAtlasMaximumSide on a side.
 std::optional<FontPicture> makeFontPicture(const RasterFont& font);
 
 /// Metric m (0..6) of glyph g (0..95), read back as the game reads it.

@@ -1,5 +1,6 @@
 #include "BuiltInFonts.h"
 #include "FontPicture.h"
+#include "FontRaster.h"
 #include "media/ImageLoader.h"
 #include "media/PngWriter.h"
 
@@ -129,20 +130,30 @@ TEST(FontPicture, refusesFontsItCannotHold) {
     RasterFont tooTall = smallFont();
     tooTall.ascent = 40000;
     EXPECT_FALSE(makeFontPicture(tooTall));
+
+    // The game uploads at most 512 on a side: a glyph wider than that, or more glyphs than that
+    // holds, would be squashed.
+    RasterFont tooWide = smallFont();
+    tooWide.glyphs['A' - kFontFirstCharacter] = {
+        kFontAtlasMaximumSide, 1, 0, 1, 4, std::vector<std::uint8_t>(kFontAtlasMaximumSide, 255)};
+    EXPECT_FALSE(makeFontPicture(tooWide));
+
+    RasterFont tooMany = smallFont();
+    for (RasterGlyph& glyph : tooMany.glyphs)
+        glyph = {60, 100, 0, 100, 60, std::vector<std::uint8_t>(6000, 255)};
+    EXPECT_FALSE(makeFontPicture(tooMany));
 }
 
 class BuiltInFontTest : public testing::TestWithParam<BuiltInFont> {};
 
 TEST_P(BuiltInFontTest, makesAPictureTheGameAccepts) {
     const BuiltInFont& font = GetParam();
-    const auto raster = rasteriseBuiltInFont(font);
-    ASSERT_TRUE(raster);
-    const auto picture = makeFontPicture(*raster);
+    const auto picture = makeBuiltInFontPicture(font);
     ASSERT_TRUE(picture);
     EXPECT_TRUE(isPowerOfTwo(picture->width));
     EXPECT_TRUE(isPowerOfTwo(picture->height - kFontMetricRows));
-    EXPECT_LE(picture->width, 2048);
-    EXPECT_LE(picture->height - kFontMetricRows, 2048);
+    EXPECT_LE(picture->width, 512);
+    EXPECT_LE(picture->height - kFontMetricRows, 512);
 
     const int height = readFontMetric(*picture, 0, 0) + readFontMetric(*picture, 0, 1);
     if (font.monospacedHeight != 0) {
@@ -151,8 +162,14 @@ TEST_P(BuiltInFontTest, makesAPictureTheGameAccepts) {
         for (int glyph = 2; glyph <= kFontCharacterCount; ++glyph)
             EXPECT_EQ(readFontMetric(*picture, glyph, 4), readFontMetric(*picture, 1, 4)) << glyph;
     } else {
-        EXPECT_GE(height, 108); // a menu title on a 1080-line screen needs no magnification
+        EXPECT_GE(height, 64);
         EXPECT_GE(readFontMetric(*picture, 0, 2), height);
+        // As large as fits: one pixel taller and the glyphs overflow the atlas.
+        if (height < font.size) {
+            const auto taller = rasteriseOutlineFont(font.file, height + 1);
+            ASSERT_TRUE(taller);
+            EXPECT_FALSE(makeFontPicture(*taller));
+        }
     }
     for (int glyph = 2; glyph <= kFontCharacterCount; ++glyph) {
         EXPECT_GT(boxOf(*picture, glyph).width, 0) << "character " << glyph + 31 << " has no ink";
@@ -162,9 +179,7 @@ TEST_P(BuiltInFontTest, makesAPictureTheGameAccepts) {
 }
 
 TEST_P(BuiltInFontTest, readsBackThroughTheGamesImageLoader) {
-    const auto raster = rasteriseBuiltInFont(GetParam());
-    ASSERT_TRUE(raster);
-    const auto picture = makeFontPicture(*raster);
+    const auto picture = makeBuiltInFontPicture(GetParam());
     ASSERT_TRUE(picture);
     const auto file = encodePng({picture->width, picture->height, PngColourType::greyAlpha, picture->pixels});
     ASSERT_TRUE(file);

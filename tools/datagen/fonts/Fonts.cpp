@@ -14,8 +14,7 @@ namespace {
 constexpr const char* kLicenceFileName = "font_licenses.txt";
 
 bool writeFontPicture(const std::filesystem::path& dataDirectory, const BuiltInFont& font) {
-    const auto raster = rasteriseBuiltInFont(font);
-    const auto picture = raster ? makeFontPicture(*raster) : std::nullopt;
+    const auto picture = makeBuiltInFontPicture(font);
     if (!picture) {
         std::fprintf(stderr, "vorlak-datagen: cannot make the font %.*s\n",
                      static_cast<int>(font.name.size()), font.name.data());
