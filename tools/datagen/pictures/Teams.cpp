@@ -172,11 +172,13 @@ Picture paintBaseTop(const TeamLook& team) {
     return picture;
 }
 
-// The base walls: armoured panels, each with a sunken field of diamond tread plate.
+// The base walls: one armoured panel with a sunken field of diamond tread plate. A base's sides
+// repeat the picture once per unit of their length and height, so a single panel fills it: more
+// would shrink to a fine mesh on a wide base.
 
 float treadPlate(Vec2 uv) {
-    // Raised diamonds on a slanted grid, alternating in direction: 16 across the picture.
-    const Vec2 grid(uv.x * 16.0f, uv.y * 16.0f);
+    // Raised diamonds on a slanted grid, alternating in direction: 8 across the picture.
+    const Vec2 grid(uv.x * 8.0f, uv.y * 8.0f);
     const Vec2 cell(grid.x - std::floor(grid.x) - 0.5f, grid.y - std::floor(grid.y) - 0.5f);
     const bool flip = (static_cast<int>(std::floor(grid.x)) + static_cast<int>(std::floor(grid.y))) % 2 != 0;
     const Vec2 axis = flip ? Vec2(0.7071f, 0.7071f) : Vec2(0.7071f, -0.7071f);
@@ -189,7 +191,7 @@ float treadPlate(Vec2 uv) {
 Picture paintBaseWall(const TeamLook& team) {
     HeightField heights(kBaseSize, kBaseSize);
     heights.fill([&team](Vec2 uv) {
-        const Vec2 cell = Vec2(std::fmod(uv.x * 2.0f, 1.0f), std::fmod(uv.y * 2.0f, 1.0f));
+        const Vec2 cell = uv;
         const float inset = insetDistance(cell, Vec2(0.0f), Vec2(1.0f)) * 0.5f;
         float height = 0.3f + 0.4f * bevel(inset - 0.004f, 0.02f);
         // The sunken field inside the frame.
@@ -212,7 +214,7 @@ Picture paintBaseWall(const TeamLook& team) {
             const float dirt = cavity[static_cast<std::size_t>(y) * kBaseSize + x];
             Vec3 colour = paintedMetal(team, uv, light, dirt, 0.04f);
             // The tread plate is worn brighter on its raised diamonds.
-            const Vec2 cell = Vec2(std::fmod(uv.x * 2.0f, 1.0f), std::fmod(uv.y * 2.0f, 1.0f));
+            const Vec2 cell = uv;
             const float inset = insetDistance(cell, Vec2(0.0f), Vec2(1.0f)) * 0.5f;
             const float field = smoothstep(0.065f, 0.075f, inset);
             colour = mix3(colour, shade(colour, 0.75f), field * 0.5f);
