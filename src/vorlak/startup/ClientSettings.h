@@ -1,0 +1,64 @@
+#pragma once
+
+/// The client's own settings: their defaults, where they are saved, and the saved team colours.
+///
+/// The settings are variables of the variable database, loaded from one table before the
+/// configuration file runs, so that every line of the file and every option overrides them.
+/// Persistent ones are written back to the configuration file at exit.
+
+#include "config/VariableDatabase.h"
+#include "world/Team.h"
+
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace vorlak {
+
+struct LaunchOptions;
+struct StartupSwitches;
+
+struct ClientDefault {
+    std::string_view name;
+    std::string_view value;
+    bool persistent;
+    AccessLevel permission = AccessLevel::User;
+    VariableCallback* onChange = nullptr;
+};
+
+/// Every client setting with its default, in the order they are loaded.
+std::span<const ClientDefault> clientDefaults();
+
+/// Sets each setting to its default and gives it its persistence, permission and callback.
+/// Also gives "enhancedradar", the name that the radar reads, the default of "enhancedRadar".
+void loadClientDefaults();
+
+/// What the playing code does when "displayFlagHelp" changes: shows (true) or clears the help of
+/// the user's tank's flag. Until one is installed a change does nothing, as when there is no tank.
+using FlagHelpHook = void(bool show);
+void setFlagHelpHook(FlagHelpHook* hook);
+
+/// The change callback of "displayFlagHelp".
+void onDisplayFlagHelpChanged(const std::string& name, void* userData);
+
+/// The configuration file: "My Vorlak Files/vorlak19.vkc" in the user's documents folder, or
+/// relative to the working directory when there is no documents folder.
+std::filesystem::path getConfigFileName();
+
+/// The folder of the world cache: "My Vorlak Files/cache", found like the configuration file.
+std::filesystem::path getCacheDirName();
+
+/// Reads "r g b" fractions; with all three the team's tank colour becomes them, each clamped to
+/// 0 .. 1, and its radar colour stays. Fewer than three change nothing.
+void parseTankColor(TeamId team, std::string_view text);
+/// The same for the team's radar colour, keeping its tank colour.
+void parseRadarColor(TeamId team, std::string_view text);
+
+/// Writes the start-up choices back into their settings, so that the configuration file saves
+/// them: callsign, team, server, port (unset at the default port), list server and e-mail text.
+/// An anonymous run keeps the saved e-mail text. "_window" and "_multisample" are made to last
+/// this run only.
+void saveLaunchChoices(const LaunchOptions& options, const StartupSwitches& switches);
+
+} // namespace vorlak
