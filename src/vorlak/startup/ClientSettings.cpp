@@ -1,6 +1,7 @@
 #include "vorlak/startup/ClientSettings.h"
 
 #include "base/Os.h"
+#include "ogl/OpenGl.h"
 #include "vorlak/startup/CommandLine.h"
 #include "vorlak/startup/LaunchOptions.h"
 
@@ -122,6 +123,22 @@ void setFlagHelpHook(FlagHelpHook* hook) { flagHelpHook = hook; }
 void onDisplayFlagHelpChanged(const std::string& name, void*) {
     if (flagHelpHook == nullptr) return;
     flagHelpHook(VariableDatabase::instance().isTrue(name));
+}
+
+int contextDepthBits() {
+    GLint bits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &bits);
+    return bits;
+}
+
+void onZBufferChanged(const std::string& name, void* userData) {
+    const auto* source = static_cast<const DepthBitsSource*>(userData);
+    VariableDatabase& database = VariableDatabase::instance();
+    if (source == nullptr || !database.isTrue(name) || source->depthBits() != 0) return;
+    // Out while it sets the value itself, so that its own change does not call it again.
+    database.removeCallback(name, onZBufferChanged, userData);
+    database.set(name, "0", AccessLevel::Program);
+    database.addCallback(name, onZBufferChanged, userData);
 }
 
 std::filesystem::path getConfigFileName() { return ownFilesFolder() / "vorlak19.vkc"; }

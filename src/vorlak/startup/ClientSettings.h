@@ -42,6 +42,19 @@ void setFlagHelpHook(FlagHelpHook* hook);
 /// The change callback of "displayFlagHelp".
 void onDisplayFlagHelpChanged(const std::string& name, void* userData);
 
+/// The depth-buffer bits of the current OpenGL context.
+int contextDepthBits();
+
+/// What onZBufferChanged asks for the depth bits; start-up passes one whose query is
+/// contextDepthBits as the callback's user data.
+struct DepthBitsSource {
+    int (*depthBits)();
+};
+
+/// The change callback of "zbuffer" that start-up registers: asking for the depth buffer on a
+/// context that has none sets "zbuffer" back to "0". The user data is a DepthBitsSource.
+void onZBufferChanged(const std::string& name, void* userData);
+
 /// The configuration file: "My Vorlak Files/vorlak19.vkc" in the user's documents folder, or
 /// relative to the working directory when there is no documents folder.
 std::filesystem::path getConfigFileName();

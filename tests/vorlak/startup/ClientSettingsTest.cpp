@@ -68,6 +68,27 @@ TEST(ClientSettings, FlagHelpChangesReachThePlayingCodeOnlyOnceItListens) {
     EXPECT_EQ(flagHelpCalls, 2);
 }
 
+int noDepthBits() { return 0; }
+int someDepthBits() { return 24; }
+
+TEST(ClientSettings, DepthBufferIsNotAskedOfAContextWithoutOne) {
+    DepthBitsSource without{noDepthBits};
+    DepthBitsSource with{someDepthBits};
+    for (DepthBitsSource* source : {&without, &with}) {
+        settings().set("zbuffer", "0", AccessLevel::Program);
+        settings().addCallback("zbuffer", onZBufferChanged, source);
+        settings().set("zbuffer", "1", AccessLevel::User);
+        EXPECT_EQ(settings().get("zbuffer"), source == &without ? "0" : "1");
+        // Still registered, so a later request is refused too.
+        settings().set("zbuffer", "1", AccessLevel::User);
+        EXPECT_EQ(settings().get("zbuffer"), source == &without ? "0" : "1");
+        settings().set("zbuffer", "disable", AccessLevel::User);
+        EXPECT_EQ(settings().get("zbuffer"), "disable");
+        settings().removeCallback("zbuffer", onZBufferChanged, source);
+    }
+    settings().set("zbuffer", "1", AccessLevel::Program);
+}
+
 TEST(ClientSettings, FilesLiveInTheirFolderOfTheDocuments) {
     const std::filesystem::path documents = os::documentsFolder().value_or(std::filesystem::path{});
     EXPECT_EQ(getConfigFileName(), documents / "My Vorlak Files" / "vorlak19.vkc");
