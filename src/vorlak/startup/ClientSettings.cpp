@@ -141,6 +141,11 @@ void onZBufferChanged(const std::string& name, void* userData) {
     database.addCallback(name, onZBufferChanged, userData);
 }
 
+bool wantsMultisampling() {
+    VariableDatabase& database = VariableDatabase::instance();
+    return database.isTrue("multisample") || database.isTrue("_multisample");
+}
+
 std::filesystem::path getConfigFileName() { return ownFilesFolder() / "vorlak19.vkc"; }
 
 std::filesystem::path getCacheDirName() { return ownFilesFolder() / "cache"; }

@@ -55,6 +55,10 @@ struct DepthBitsSource {
 /// context that has none sets "zbuffer" back to "0". The user data is a DepthBitsSource.
 void onZBufferChanged(const std::string& name, void* userData);
 
+/// True when the visual should ask for multisampling: the saved "multisample" setting, or
+/// "_multisample", which -multisample sets for one run.
+bool wantsMultisampling();
+
 /// The configuration file: "My Vorlak Files/vorlak19.vkc" in the user's documents folder, or
 /// relative to the working directory when there is no documents folder.
 std::filesystem::path getConfigFileName();

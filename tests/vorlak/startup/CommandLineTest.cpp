@@ -2,6 +2,7 @@
 
 #include "config/ErrorReporting.h"
 #include "config/VariableDatabase.h"
+#include "vorlak/startup/ClientSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -254,6 +255,18 @@ TEST(CommandLine, ServerArgumentFaultsAreToldAndParsingGoesOn) {
     EXPECT_FALSE(tooLong.options.autoConnect);
     EXPECT_TRUE(tooLong.options.serverName.empty());
     EXPECT_EQ(tooLong.options.serverPort, 6000);
+}
+
+TEST(CommandLine, MultisampleOptionReachesTheVisual) {
+    settings().unset("multisample", AccessLevel::Program);
+    settings().unset("_multisample", AccessLevel::Program);
+    EXPECT_FALSE(wantsMultisampling());
+    const Parse parse({"-multisample"});
+    EXPECT_TRUE(wantsMultisampling());
+    settings().unset("_multisample", AccessLevel::Program);
+    settings().set("multisample", "1", AccessLevel::User);
+    EXPECT_TRUE(wantsMultisampling());
+    settings().unset("multisample", AccessLevel::Program);
 }
 
 TEST(CommandLine, FinderWordsAreSkipped) {
