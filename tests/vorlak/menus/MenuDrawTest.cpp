@@ -1,0 +1,221 @@
+// A menu of every kind of control drawn in a real window with the game's own font and arrow, at
+// the smallest and a large window size.
+
+#include "config/VariableDatabase.h"
+#include "media/PngWriter.h"
+#include "ogl/DrawState.h"
+#include "ogl/OpenGLTexFont.h"
+#include "ogl/OpenGl.h"
+#include "ogl/TextureLibrary.h"
+#include "system/AppWindow.h"
+#include "system/ContextRebuild.h"
+#include "system/DisplayDevice.h"
+#include "system/SystemFactory.h"
+#include "system/VisualConfig.h"
+#include "vorlak/menus/HUDui.h"
+#include "vorlak/menus/HUDuiCaption.h"
+#include "vorlak/menus/HUDuiChoice.h"
+#include "vorlak/menus/HUDuiImageCaption.h"
+#include "vorlak/menus/HUDuiTextField.h"
+#include "vorlak/menus/MenuDialog.h"
+#include "vorlak/menus/MenuKeyHandler.h"
+#include "vorlak/menus/MenuLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vorlak {
+namespace {
+
+DisplayDevice* menuDisplay = nullptr;
+
+AppWindow* openMenuWindow() {
+    struct Platform {
+        std::unique_ptr<SystemFactory> factory;
+        std::unique_ptr<DisplayDevice> display;
+        std::unique_ptr<VisualConfig> visual;
+        std::unique_ptr<AppWindow> window;
+    };
+    // Kept to the end of the process, as the game keeps its window.
+    static Platform* platform = nullptr;
+    if (platform) return platform->window.get();
+    if (!std::getenv("DISPLAY")) return nullptr;
+    auto made = std::make_unique<Platform>();
+    made->factory = makePlatformFactory();
+    made->display = made->factory->createDisplayDevice();
+    if (!made->display) return nullptr;
+    made->visual = made->factory->createVisualConfig(*made->display);
+    made->visual->setLevel(0);
+    made->visual->setDoubleBuffer(true);
+    made->visual->setRgba(1, 1, 1, 0);
+    made->visual->setDepth(16);
+    if (!made->visual->build()) return nullptr;
+    made->window = made->factory->createAppWindow(*made->display, *made->visual);
+    if (!made->window->isValid()) return nullptr;
+    made->window->showWindow(true);
+    made->window->makeCurrent();
+    setContextRebuild(&rebuildContext);
+    DrawState::init();
+    platform = made.release();
+    menuDisplay = platform->display.get();
+    return platform->window.get();
+}
+
+/// A settings menu as the game's are made: a title outside the ring, then one row per control.
+class SampleMenu : public MenuDialog {
+public:
+    explicit SampleMenu(const OpenGLTexFont& font) {
+        auto& title = addControl<HUDuiCaption>();
+        title.setString("Sample Options");
+        auto& callsign = addControl<HUDuiTextField>();
+        callsign.setLabel("Callsign:");
+        callsign.setMaxLength(31);
+        callsign.setString("Gunner");
+        auto& team = addControl<HUDuiChoice>();
+        team.setLabel("Team:");
+        team.getList() = {"Automatic", "Rogue", "Red Team"};
+        team.update();
+        auto& volume = addControl<HUDuiChoice>();
+        volume.setLabel("Sound Volume:");
+        volume.fillSliderSteps(11);
+        volume.setIndex(6);
+        auto& picture = addControl<HUDuiImageCaption>();
+        picture.setString("Arrow picture");
+        if (const Texture* texture = TextureLibrary::instance().getTexture("menu_arrow", false))
+            picture.setTexture(*texture);
+        auto& help = addControl<HUDuiCaption>();
+        help.setString("Page {1} of {2}", &pages);
+        help.setDimUnfocused(true);
+        for (const auto& control : getControls()) control->setFont(font);
+        linkControls(1, 5);
+    }
+
+    MenuKeyHandler* keyHandler() override { return &MenuDefaultKeyHandler::getInstance(); }
+    void onEnter() override {}
+    void onResize(int width, int height) override {
+        MenuDialog::onResize(width, height);
+        static constexpr std::array kRows{MenuRowStyle{1.0f / 15.0f, 1.0f},
+                                          MenuRowStyle{},
+                                          MenuRowStyle{},
+                                          MenuRowStyle{},
+                                          MenuRowStyle{},
+                                          MenuRowStyle{}};
+        layoutMenuRows(getControls(), 0, kRows, MenuColumn{0.5f, 0.95f, 0.0f}, width, height);
+        getControls()[0]->setPosition(0.5f * static_cast<float>(width) -
+                                          0.5f * getControls()[0]->getFont().getStringWidth("Sample Options"),
+                                      getControls()[0]->getY());
+    }
+
+private:
+    const std::vector<std::string> pages{"1", "3"};
+};
+
+int brightPixels(const std::vector<std::uint8_t>& rgb, int width, int x0, int y0, int x1, int y1, int level) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const std::uint8_t* pixel = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+            if (pixel[0] >= level && pixel[1] >= level && pixel[2] >= level) ++count;
+        }
+    return count;
+}
+
+/// The arrow picture's colour: strong red, little blue.
+int orangePixels(const std::vector<std::uint8_t>& rgb, int width, int x0, int y0, int x1, int y1) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const std::uint8_t* pixel = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+            if (pixel[0] >= 180 && pixel[2] < 100) ++count;
+        }
+    return count;
+}
+
+TEST(MenuDrawTest, EveryControlAtTwoWindowSizes) {
+    AppWindow* window = openMenuWindow();
+    if (window == nullptr) GTEST_SKIP() << "no display for an OpenGL context";
+    VariableDatabase::instance().set("directory", VORLAK_DATA_DIRECTORY, AccessLevel::Program);
+    const OpenGLTexFont font = getFont(2, false);
+    ASSERT_TRUE(font.isValid());
+
+    for (const auto& [width, height] : {std::array{640, 480}, std::array{1920, 1080}}) {
+        // Windows draws nothing of a window beyond the screen; an X server draws it all.
+        if (!VORLAK_DRAWS_BEYOND_SCREEN &&
+            (width > menuDisplay->getWidth() || height > menuDisplay->getHeight())) {
+            std::printf("the screen holds no %d x %d window: not drawn\n", width, height);
+            continue;
+        }
+        window->setSize(width, height);
+        int shownWidth = 0;
+        int shownHeight = 0;
+        for (int i = 0; i < 50 && (shownWidth != width || shownHeight != height); ++i) {
+            window->yieldToSystem();
+            window->getSize(shownWidth, shownHeight);
+        }
+        if (shownWidth != width || shownHeight != height) {
+            ADD_FAILURE() << "the screen holds no " << width << " x " << height << " window";
+            continue;
+        }
+        // The context takes the new size of its drawable at a swap.
+        window->swapBuffers();
+        window->makeCurrent();
+        SampleMenu menu(font);
+        menu.onResize(width, height);
+        HUDui::setFocus(menu.getControls()[2].get());
+
+        glViewport(0, 0, width, height);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        DrawState::resetAll();
+        menu.render();
+        DrawState::resetAll();
+
+        std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
+        glFinish();
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+        if (const char* folder = std::getenv("VORLAK_TEST_PICTURES"); folder != nullptr && *folder != '\0')
+            writePngFile(std::filesystem::path(folder) /
+                             (std::string("menu-").append(std::to_string(width)).append(".png")),
+                         {width, height, PngColourType::rgb, rgb});
+        HUDui::setFocus(nullptr);
+
+        // The focused choice is white, its orange arrow in the gap left of x; the unfocused
+        // field is grey and never reaches white.
+        const HUDuiWidget& team = *menu.getControls()[2];
+        const HUDuiWidget& callsign = *menu.getControls()[1];
+        const int row = static_cast<int>(font.getAscent());
+        const int lineHeight = height / 30;
+        const int teamX = static_cast<int>(team.getX());
+        const int teamY = static_cast<int>(team.getY());
+        const int callsignY = static_cast<int>(callsign.getY());
+        EXPECT_GT(brightPixels(rgb, width, teamX, teamY, width, teamY + lineHeight, 250), 10) << width;
+        EXPECT_GT(
+            orangePixels(rgb, width, teamX - lineHeight, teamY - lineHeight / 3, teamX, teamY + lineHeight),
+            4)
+            << width;
+        EXPECT_EQ(brightPixels(rgb, width, 0, callsignY, width, callsignY + row / 2, 200), 0) << width;
+        EXPECT_GT(brightPixels(rgb, width, teamX, callsignY, width, callsignY + lineHeight, 150), 10)
+            << width;
+        // Labels sit left of x, values right of it.
+        EXPECT_GT(brightPixels(rgb, width, 0, callsignY, teamX - lineHeight, callsignY + lineHeight, 150), 10)
+            << width;
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+}
+
+} // namespace
+} // namespace vorlak
