@@ -3,7 +3,6 @@
 // tree and the depth buffer show nearly the same picture.
 
 #include "vorlak/scenery/ObstacleSceneBuilder.h"
-#include "FrameAllocationCounter.h"
 #include "base/WireReader.h"
 #include "config/GameVariables.h"
 #include "config/VariableCache.h"
@@ -19,6 +18,7 @@
 #include "render/MainView.h"
 #include "render/ViewRenderer.h"
 #include "render/ZBufferSceneIndex.h"
+#include "support/AllocationCounter.h"
 #include "system/AppWindow.h"
 #include "system/ContextRebuild.h"
 #include "system/DisplayDevice.h"
@@ -521,9 +521,9 @@ TEST_F(ObstacleSceneBuilderTest, TheTreeAndTheDepthBufferShowTheSameStagedScene)
         zbuffered->clearMoving();
     };
     for (int i = 0; i < 5; ++i) frame();
-    scenery_test::startCountingAllocations();
+    test::startCountingAllocations();
     frame();
-    EXPECT_EQ(scenery_test::stopCountingAllocations(), 0);
+    EXPECT_EQ(test::stopCountingAllocations(), 0);
     renderer->setSceneIndex(nullptr);
     DrawState::resetAll();
 }

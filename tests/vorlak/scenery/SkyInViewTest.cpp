@@ -1,7 +1,6 @@
 // The sky as the game shows it: the view renderer with the real almanac and the background
 // installed, drawn in a window of its own at noon and at midnight over one place.
 
-#include "FrameAllocationCounter.h"
 #include "config/VariableCache.h"
 #include "config/VariableDatabase.h"
 #include "media/PngWriter.h"
@@ -9,6 +8,7 @@
 #include "render/MainView.h"
 #include "render/RenderSettings.h"
 #include "render/ViewRenderer.h"
+#include "support/AllocationCounter.h"
 #include "system/AppWindow.h"
 #include "system/ContextRebuild.h"
 #include "system/DisplayDevice.h"
@@ -206,9 +206,9 @@ TEST(SkyInViewTest, NoonAndMidnightOverGreenwich) {
     renderer.markSettingsChanged();
     renderer.updateSunAndMoon(noon);
     for (int i = 0; i < 5; ++i) renderer.render(true, false, true);
-    scenery_test::startCountingAllocations();
+    test::startCountingAllocations();
     renderer.render(true, false, true);
-    EXPECT_EQ(scenery_test::stopCountingAllocations(), 0);
+    EXPECT_EQ(test::stopCountingAllocations(), 0);
 
     DrawState::resetAll();
 
