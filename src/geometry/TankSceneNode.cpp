@@ -2,6 +2,7 @@
 
 #include "config/VariableCache.h"
 #include "config/VariableDatabase.h"
+#include "geometry/models/tank/TankModelScale.h"
 #include "render/ViewRenderer.h"
 
 #include <cmath>
@@ -67,6 +68,9 @@ void TankSceneNode::moveTo(const Vector& position, const Vector& forward) {
 
 void TankSceneNode::useSize(TankSize newSize, float factor) {
     size = newSize;
+    // A factor that is not a number leaves the model at its last scale; the bounding sphere keeps
+    // to that scale rather than becoming not a number itself.
+    if (!std::isfinite(factor)) factor = tankScale(newSize)[0];
     setRadiusSquared(factor * factor * baseRadiusSquared);
 }
 

@@ -260,6 +260,11 @@ TEST_F(TankNodeTest, HeadingSizesHidingAndTransparency) {
     EXPECT_EQ(tank.getSize(), TankSize::Obese);
     tank.useNarrowSize();
     EXPECT_FLOAT_EQ(tank.getSphere()[3], base);
+    // A factor that means nothing keeps the sphere at the scale the model is drawn at.
+    VariableDatabase::instance().set("_thiefTinyFactor", "_noSuchFactor", AccessLevel::Server);
+    tank.useThiefSize();
+    const float thief = tankScale(TankSize::Thief)[0];
+    EXPECT_FLOAT_EQ(tank.getSphere()[3], thief * thief * base);
 
     tank.setFullyHidden(true);
     tank.setBodyHidden(true);
