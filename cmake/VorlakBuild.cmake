@@ -76,12 +76,17 @@ if(VORLAK_BUILD_TESTS)
 endif()
 
 # A test program, run by CTest (under Wine for the Windows build):
-# vorlak_test(<target> SOURCES <files>... LIBRARIES <targets>...)
+# vorlak_test(<target> [OPENS_WINDOWS] SOURCES <files>... LIBRARIES <targets>...)
+# Programs that open windows share one display, where some tests move the pointer and press keys;
+# OPENS_WINDOWS makes them take turns, so that no new window takes the focus from a test's input.
 function(vorlak_test target)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBRARIES")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "OPENS_WINDOWS" "" "SOURCES;LIBRARIES")
     add_executable(${target} ${arg_SOURCES})
     target_compile_options(${target} PRIVATE ${VORLAK_WARNINGS})
     target_link_libraries(${target} PRIVATE ${arg_LIBRARIES} GTest::gmock GTest::gtest_main)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
     add_test(NAME ${target} COMMAND ${target} WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+    if(arg_OPENS_WINDOWS)
+        set_tests_properties(${target} PROPERTIES RESOURCE_LOCK display_input)
+    endif()
 endfunction()

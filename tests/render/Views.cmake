@@ -1,7 +1,7 @@
 # The main view, the scene indexes and the view renderer; the frame tests draw into a window of
 # their own and read the picture back.
 
-vorlak_test(views_tests
+vorlak_test(views_tests OPENS_WINDOWS
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/ViewsFixtures.cpp
         ${CMAKE_CURRENT_LIST_DIR}/SceneIndexTest.cpp
