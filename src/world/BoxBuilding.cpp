@@ -39,23 +39,15 @@ bool BoxBuilding::overlapsCircle(const Vec3& point, float radius) const {
 
 bool BoxBuilding::crossingPlane(const Vec3& point, float angle, float halfLength, float halfWidth,
                                 Vec4* plane) const {
-    if (!overlapsRectangle(point, angle, halfLength, halfWidth)) return false;
-    if (rectangleInsideRectangle(getPosition(), getRotation(), getWidth(), getBreadth(), point, angle,
-                                 halfLength, halfWidth))
-        return false;
-    if (plane) {
-        const CrossedFace face = crossedFace(point);
-        *plane = Vec4(face.normal.x, face.normal.y, face.normal.z,
-                      -(face.normal.x * face.facePoint.x + face.normal.y * face.facePoint.y));
-    }
+    if (!footprintCrosses(point, angle, halfLength, halfWidth)) return false;
+    if (plane) *plane = uprightPlane(crossedFace(point));
     return true;
 }
 
 bool BoxBuilding::collisionNormal(const Vec3& oldPosition, float oldAzimuth, const Vec3& newPosition,
                                   float newAzimuth, float halfLength, float halfWidth, float,
                                   Vec3& normal) const {
-    return sweptHitFace(oldPosition, oldAzimuth, newPosition, newAzimuth, halfLength, halfWidth,
-                        getPosition(), getRotation(), getWidth(), getBreadth(), getHeight(), normal) >= 0.0f;
+    return sweptFaceNormal(oldPosition, oldAzimuth, newPosition, newAzimuth, halfLength, halfWidth, normal);
 }
 
 std::unique_ptr<ObstacleFaceGenerator> BoxBuilding::newFaceGenerator() const {

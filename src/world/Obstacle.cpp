@@ -43,6 +43,23 @@ Obstacle::CrossedFace Obstacle::crossedFace(const Vec3& point) const {
     return CrossedFace{normal, Vec2(position_.x + half * normal.x, position_.y + half * normal.y)};
 }
 
+bool Obstacle::footprintCrosses(const Vec3& point, float angle, float halfLength, float halfWidth) const {
+    return overlapsRectangle(point, angle, halfLength, halfWidth) &&
+           !rectangleInsideRectangle(position_, rotation_, width_, breadth_, point, angle, halfLength,
+                                     halfWidth);
+}
+
+Vec4 Obstacle::uprightPlane(const CrossedFace& face) {
+    return Vec4(face.normal.x, face.normal.y, face.normal.z,
+                -(face.normal.x * face.facePoint.x + face.normal.y * face.facePoint.y));
+}
+
+bool Obstacle::sweptFaceNormal(const Vec3& oldPosition, float oldAzimuth, const Vec3& newPosition,
+                               float newAzimuth, float halfLength, float halfWidth, Vec3& normal) const {
+    return sweptHitFace(oldPosition, oldAzimuth, newPosition, newAzimuth, halfLength, halfWidth, position_,
+                        rotation_, width_, breadth_, height_, normal) >= 0.0f;
+}
+
 namespace {
 
 constexpr int kCornerSigns[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};

@@ -90,6 +90,15 @@ protected:
         Vec2 facePoint;
     };
     CrossedFace crossedFace(const Vec3& point) const;
+    /// Whether a tank footprint overlaps the obstacle without lying wholly inside its footprint:
+    /// the first two tests of every `crossingPlane`.
+    bool footprintCrosses(const Vec3& point, float angle, float halfLength, float halfWidth) const;
+    /// The upright plane of a crossed face, as `crossingPlane` gives it.
+    static Vec4 uprightPlane(const CrossedFace& face);
+    /// The face of this box-shaped obstacle that a moving tank footprint strikes, as
+    /// `collisionNormal` gives it.
+    bool sweptFaceNormal(const Vec3& oldPosition, float oldAzimuth, const Vec3& newPosition, float newAzimuth,
+                         float halfLength, float halfWidth, Vec3& normal) const;
 
 private:
     Vec3 position_{0.0f, 0.0f, 0.0f};

@@ -84,10 +84,7 @@ bool PyramidBuilding::overlapsCircle(const Vec3& point, float radius) const {
 
 bool PyramidBuilding::crossingPlane(const Vec3& point, float angle, float halfLength, float halfWidth,
                                     Vec4* plane) const {
-    if (!overlapsRectangle(point, angle, halfLength, halfWidth)) return false;
-    if (rectangleInsideRectangle(getPosition(), getRotation(), getWidth(), getBreadth(), point, angle,
-                                 halfLength, halfWidth))
-        return false;
+    if (!footprintCrosses(point, angle, halfLength, halfWidth)) return false;
     if (plane) {
         const CrossedFace face = crossedFace(point);
         const Vec3 normal = slopedNormal(face.normal);
