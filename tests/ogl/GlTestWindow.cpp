@@ -20,6 +20,8 @@ struct GlWindow {
     std::unique_ptr<DisplayDevice> display;
     std::unique_ptr<VisualConfig> visual;
     std::unique_ptr<AppWindow> window;
+    int width = 0;
+    int height = 0;
 };
 
 // Kept to the end of the process, as the game keeps its window: the GL objects of process-wide
@@ -29,30 +31,41 @@ bool triedToOpen = false;
 
 } // namespace
 
-bool openGlTestWindow() {
-    if (glWindow) return true;
-    if (triedToOpen || !std::getenv("DISPLAY")) return false;
+AppWindow* openTestWindow(int width, int height) {
+    if (glWindow) {
+        if (glWindow->width != width || glWindow->height != height) {
+            glWindow->window->setSize(width, height);
+            glWindow->width = width;
+            glWindow->height = height;
+        }
+        return glWindow->window.get();
+    }
+    if (triedToOpen || !std::getenv("DISPLAY")) return nullptr;
     triedToOpen = true;
     auto made = std::make_unique<GlWindow>();
     made->factory = makePlatformFactory();
     made->display = made->factory->createDisplayDevice();
-    if (!made->display) return false;
+    if (!made->display) return nullptr;
     made->visual = made->factory->createVisualConfig(*made->display);
     made->visual->setLevel(0);
     made->visual->setDoubleBuffer(true);
     made->visual->setRgba(1, 1, 1, 0);
     made->visual->setDepth(16);
-    if (!made->visual->build()) return false;
+    if (!made->visual->build()) return nullptr;
     made->window = made->factory->createAppWindow(*made->display, *made->visual);
-    if (!made->window->isValid()) return false;
-    made->window->setSize(kGlWindowSize, kGlWindowSize);
+    if (!made->window->isValid()) return nullptr;
+    made->window->setSize(width, height);
+    made->width = width;
+    made->height = height;
     made->window->showWindow(true);
     made->window->makeCurrent();
     setContextRebuild(&rebuildContext);
     DrawState::init();
     glWindow = made.release();
-    return true;
+    return glWindow->window.get();
 }
+
+bool openGlTestWindow() { return openTestWindow(kGlWindowSize, kGlWindowSize) != nullptr; }
 
 void remakeGlContext() {
     loseGlContext();

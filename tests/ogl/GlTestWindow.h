@@ -13,11 +13,19 @@
 #include <cstdint>
 #include <functional>
 
+namespace vorlak {
+class AppWindow;
+}
+
 namespace vorlak::testing_support {
 
 inline constexpr int kGlWindowSize = 128;
 
-/// The context is current while it exists; false without a display.
+/// The test program's one window, with its context current, at the size asked; null without a
+/// display. It is kept to the end of the process, as the game keeps its window.
+AppWindow* openTestWindow(int width, int height);
+
+/// The window at kGlWindowSize; false without a display.
 bool openGlTestWindow();
 
 /// Destroys the window's context and makes a new one, as a change of display format does, and runs

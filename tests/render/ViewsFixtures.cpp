@@ -1,14 +1,11 @@
 #include "ViewsFixtures.h"
 
+#include "GlTestWindow.h"
 #include "ogl/DrawState.h"
 #include "ogl/OpenGl.h"
 #include "render/SceneColors.h"
 #include "render/ViewVolume.h"
 #include "system/AppWindow.h"
-#include "system/ContextRebuild.h"
-#include "system/DisplayDevice.h"
-#include "system/SystemFactory.h"
-#include "system/VisualConfig.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -133,37 +130,7 @@ std::vector<SceneNode*> walk(SceneIndex& index, const Point& eye) {
 }
 
 AppWindow* openViewsWindow() {
-    struct Platform {
-        std::unique_ptr<SystemFactory> factory;
-        std::unique_ptr<DisplayDevice> display;
-        std::unique_ptr<VisualConfig> visual;
-        std::unique_ptr<AppWindow> window;
-    };
-    // Never destroyed, as the game keeps its window: no GL call may come after the context.
-    static Platform* platform = nullptr;
-    static bool tried = false;
-    if (platform) return platform->window.get();
-    if (tried || !std::getenv("DISPLAY")) return nullptr;
-    tried = true;
-    auto made = std::make_unique<Platform>();
-    made->factory = makePlatformFactory();
-    made->display = made->factory->createDisplayDevice();
-    if (!made->display) return nullptr;
-    made->visual = made->factory->createVisualConfig(*made->display);
-    made->visual->setLevel(0);
-    made->visual->setDoubleBuffer(true);
-    made->visual->setRgba(1, 1, 1, 0);
-    made->visual->setDepth(16);
-    if (!made->visual->build()) return nullptr;
-    made->window = made->factory->createAppWindow(*made->display, *made->visual);
-    if (!made->window->isValid()) return nullptr;
-    made->window->setSize(kViewsWindowWidth, kViewsWindowHeight);
-    made->window->showWindow(true);
-    made->window->makeCurrent();
-    setContextRebuild(&rebuildContext);
-    DrawState::init();
-    platform = made.release();
-    return platform->window.get();
+    return testing_support::openTestWindow(kViewsWindowWidth, kViewsWindowHeight);
 }
 
 } // namespace vorlak::views_test

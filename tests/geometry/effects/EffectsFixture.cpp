@@ -1,5 +1,6 @@
 #include "EffectsFixture.h"
 
+#include "GlTestWindow.h"
 #include "config/VariableCache.h"
 #include "config/VariableDatabase.h"
 #include "geometry/effects/SphereSceneNode.h"
@@ -10,10 +11,6 @@
 #include "render/MainView.h"
 #include "render/ZBufferSceneIndex.h"
 #include "system/AppWindow.h"
-#include "system/ContextRebuild.h"
-#include "system/DisplayDevice.h"
-#include "system/SystemFactory.h"
-#include "system/VisualConfig.h"
 
 #include <cstdlib>
 #include <memory>
@@ -22,39 +19,7 @@ namespace vorlak::effects_test {
 
 namespace {
 
-AppWindow* openWindow() {
-    struct Platform {
-        std::unique_ptr<SystemFactory> factory;
-        std::unique_ptr<DisplayDevice> display;
-        std::unique_ptr<VisualConfig> visual;
-        std::unique_ptr<AppWindow> window;
-    };
-    // Never destroyed, as the game keeps its window: no GL call may come after the context.
-    static Platform* platform = nullptr;
-    static bool tried = false;
-    if (platform) return platform->window.get();
-    if (tried || !std::getenv("DISPLAY")) return nullptr;
-    tried = true;
-    auto made = std::make_unique<Platform>();
-    made->factory = makePlatformFactory();
-    made->display = made->factory->createDisplayDevice();
-    if (!made->display) return nullptr;
-    made->visual = made->factory->createVisualConfig(*made->display);
-    made->visual->setLevel(0);
-    made->visual->setDoubleBuffer(true);
-    made->visual->setRgba(1, 1, 1, 0);
-    made->visual->setDepth(16);
-    if (!made->visual->build()) return nullptr;
-    made->window = made->factory->createAppWindow(*made->display, *made->visual);
-    if (!made->window->isValid()) return nullptr;
-    made->window->setSize(kWidth, kHeight);
-    made->window->showWindow(true);
-    made->window->makeCurrent();
-    setContextRebuild(&rebuildContext);
-    DrawState::init();
-    platform = made.release();
-    return platform->window.get();
-}
+AppWindow* openWindow() { return testing_support::openTestWindow(kWidth, kHeight); }
 
 } // namespace
 

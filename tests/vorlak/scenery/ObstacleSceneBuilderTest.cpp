@@ -3,6 +3,7 @@
 // tree and the depth buffer show nearly the same picture.
 
 #include "vorlak/scenery/ObstacleSceneBuilder.h"
+#include "GlTestWindow.h"
 #include "base/WireReader.h"
 #include "config/GameVariables.h"
 #include "config/VariableCache.h"
@@ -20,10 +21,6 @@
 #include "render/ZBufferSceneIndex.h"
 #include "support/AllocationCounter.h"
 #include "system/AppWindow.h"
-#include "system/ContextRebuild.h"
-#include "system/DisplayDevice.h"
-#include "system/SystemFactory.h"
-#include "system/VisualConfig.h"
 #include "vorlak/scenery/BackgroundRenderer.h"
 #include "vorlak/scenery/SkyClockAlmanac.h"
 #include "world/Teleporter.h"
@@ -48,39 +45,7 @@ constexpr int kHeight = 240;
 constexpr float kHalfPi = 1.5707964f;
 using Point = std::array<float, 3>;
 
-AppWindow* openSceneWindow() {
-    struct Platform {
-        std::unique_ptr<SystemFactory> factory;
-        std::unique_ptr<DisplayDevice> display;
-        std::unique_ptr<VisualConfig> visual;
-        std::unique_ptr<AppWindow> window;
-    };
-    // Kept to the end of the process, as the game keeps its window: no GL call comes after it.
-    static Platform* platform = nullptr;
-    static bool tried = false;
-    if (platform) return platform->window.get();
-    if (tried || !std::getenv("DISPLAY")) return nullptr;
-    tried = true;
-    auto made = std::make_unique<Platform>();
-    made->factory = makePlatformFactory();
-    made->display = made->factory->createDisplayDevice();
-    if (!made->display) return nullptr;
-    made->visual = made->factory->createVisualConfig(*made->display);
-    made->visual->setLevel(0);
-    made->visual->setDoubleBuffer(true);
-    made->visual->setRgba(1, 1, 1, 0);
-    made->visual->setDepth(16);
-    if (!made->visual->build()) return nullptr;
-    made->window = made->factory->createAppWindow(*made->display, *made->visual);
-    if (!made->window->isValid()) return nullptr;
-    made->window->setSize(kWidth, kHeight);
-    made->window->showWindow(true);
-    made->window->makeCurrent();
-    setContextRebuild(&rebuildContext);
-    DrawState::init();
-    platform = made.release();
-    return platform->window.get();
-}
+AppWindow* openSceneWindow() { return testing_support::openTestWindow(kWidth, kHeight); }
 
 /// World data as the server sends it, record by record.
 class WorldBytes {

@@ -1,6 +1,7 @@
 // The sky as the game shows it: the view renderer with the real almanac and the background
 // installed, drawn in a window of its own at noon and at midnight over one place.
 
+#include "GlTestWindow.h"
 #include "config/VariableCache.h"
 #include "config/VariableDatabase.h"
 #include "media/PngWriter.h"
@@ -10,10 +11,6 @@
 #include "render/ViewRenderer.h"
 #include "support/AllocationCounter.h"
 #include "system/AppWindow.h"
-#include "system/ContextRebuild.h"
-#include "system/DisplayDevice.h"
-#include "system/SystemFactory.h"
-#include "system/VisualConfig.h"
 #include "vorlak/scenery/BackgroundRenderer.h"
 #include "vorlak/scenery/SkyClockAlmanac.h"
 
@@ -32,37 +29,7 @@ namespace {
 constexpr int kWidth = 256;
 constexpr int kHeight = 192;
 
-AppWindow* openSkyWindow() {
-    struct Platform {
-        std::unique_ptr<SystemFactory> factory;
-        std::unique_ptr<DisplayDevice> display;
-        std::unique_ptr<VisualConfig> visual;
-        std::unique_ptr<AppWindow> window;
-    };
-    // Kept to the end of the process, as the game keeps its window: no GL call comes after it.
-    static Platform* platform = nullptr;
-    if (platform) return platform->window.get();
-    if (!std::getenv("DISPLAY")) return nullptr;
-    auto made = std::make_unique<Platform>();
-    made->factory = makePlatformFactory();
-    made->display = made->factory->createDisplayDevice();
-    if (!made->display) return nullptr;
-    made->visual = made->factory->createVisualConfig(*made->display);
-    made->visual->setLevel(0);
-    made->visual->setDoubleBuffer(true);
-    made->visual->setRgba(1, 1, 1, 0);
-    made->visual->setDepth(16);
-    if (!made->visual->build()) return nullptr;
-    made->window = made->factory->createAppWindow(*made->display, *made->visual);
-    if (!made->window->isValid()) return nullptr;
-    made->window->setSize(kWidth, kHeight);
-    made->window->showWindow(true);
-    made->window->makeCurrent();
-    setContextRebuild(&rebuildContext);
-    DrawState::init();
-    platform = made.release();
-    return platform->window.get();
-}
+AppWindow* openSkyWindow() { return testing_support::openTestWindow(kWidth, kHeight); }
 
 struct Picture {
     std::vector<std::uint8_t> rgb;
