@@ -1,0 +1,23 @@
+#pragma once
+
+/// Joining a game: the links and the version check, agreeing on flag kinds, the world from the
+/// cache or the server, the scene indexes, the radar and the user's tank, the enter request and
+/// the first messages. Errors are reported through the error callback.
+
+#include <filesystem>
+#include <memory>
+
+namespace vorlak {
+
+class GameWorld;
+class ServerLink;
+struct LaunchOptions;
+
+/// Joins the server the options name; false, with the error reported, when it fails.
+bool performJoin(const LaunchOptions& options);
+/// The world the server sends, from the cache when it holds the same world; null when it fails.
+std::unique_ptr<GameWorld> fetchWorld(ServerLink& link);
+/// Removes the oldest world cache files beyond the cache's limit.
+void pruneWorldCache();
+
+} // namespace vorlak

@@ -1,0 +1,164 @@
+#pragma once
+
+/// The user's own tank: its physics (driving, collisions and sliding, falling, jumping,
+/// teleporting), its explosion and restart, its shots, its bad-flag limits with the antidote, its
+/// pause, and the sound listener that follows it.
+///
+/// Robots derive from it and replace its driving. The process-wide user's tank is
+/// `UserPlayer::current`, null between games.
+
+#include "base/Timestamp.h"
+#include "vorlak/tanks/ControlledPlayer.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace vorlak {
+
+class FlagSceneNode;
+class LocalShotInstance;
+class Obstacle;
+class ServerLink;
+
+/// Where a tank driven here is.
+enum class TankLocation : std::int32_t {
+    Dead = 0,       ///< not in play; does not move
+    Exploding = 1,  ///< flies and falls, passes through buildings
+    OnGround = 2,   ///< on the ground, or at the bottom of a burrow
+    InBuilding = 3, ///< inside a building it may pass through
+    OnBuilding = 4, ///< on top of a building
+    InAir = 5,      ///< jumping or falling
+};
+
+/// Whether the tank can fire; the heads-up display shows it.
+enum class FiringStatus : std::int32_t {
+    Deceased = 0,
+    Ready = 1,
+    Loading = 2,
+    Sealed = 3,
+    Zoned = 4,
+};
+
+class UserPlayer : public ControlledPlayer {
+public:
+    UserPlayer(std::uint8_t id, std::string_view callsign, std::string_view email);
+    ~UserPlayer() override;
+
+    static UserPlayer* current();
+    static void setCurrent(UserPlayer* tank);
+
+    // Player and ControlledPlayer.
+    ShotInstance* getShot(int index) const override;
+    void setFlag(const FlagKind& flag) override;
+    void changeScore(int wins, int losses, int teamKills) override;
+    bool finishShot(int shotId, bool hit, Vec3& position) override;
+    void blowUp() override;
+    bool checkHit(const Player& source, const ShotInstance*& shot, float& time) const override;
+    void stepFrame(float dt) override;
+    void stepMotion(float dt) override;
+
+    // Driving.
+    /// A fraction of `_tankSpeed`, -0.5 to 1, changed by the carried flag.
+    void requestSpeed(float fraction);
+    /// A fraction of `_tankAngVel`, -1 (right) to 1 (left), changed by the carried flag.
+    void requestTurnRate(float fraction);
+    void limitAcceleration(float dt, float& speed, float& turnRate);
+    void jump();
+    /// Whether a shot left.
+    bool fire();
+    void setPause(bool on);
+    /// The spawn the server ordered.
+    void restart(const Vec3& position, float azimuth);
+    void placeAntidote(SceneIndex& scene);
+
+    // Obstacles, with the hull scaled by the carried flag.
+    const Obstacle* blockingObstacle(const Vec3& position, float azimuth, bool phased, bool& blocked) const;
+    const Obstacle* blockingObstacleWhileMoving(const Vec3& oldPosition, float oldAzimuth,
+                                                const Vec3& newPosition, float newAzimuth, bool phased,
+                                                bool& blocked) const;
+    /// The normal of the obstacle's face between the free pose and the blocked pose; false when it
+    /// gives none.
+    bool blockingNormal(const Obstacle& obstacle, const Vec3& freePosition, float freeAzimuth,
+                        const Vec3& blockedPosition, float blockedAzimuth, Vec3& normal) const;
+
+    // Firing.
+    /// Seconds until the tank can fire; 0 when it can.
+    float getReloadTime() const;
+    /// No shot before this many seconds from now.
+    void startReload(float seconds);
+    FiringStatus firingState() const { return firingStatus_; }
+
+    // What the display, the commands and the robots read.
+    float flagDropTimeLeft() const { return flagTimeLeft_; }
+    int flagDropWinsLeft() const { return flagWinsLeft_; }
+    /// Where the antidote flag stands, or null without one.
+    const Vec3* antidotePosition() const;
+    TankLocation getLocation() const { return location_; }
+    const Obstacle* getContainingBuilding() const { return containingBuilding_; }
+    Player* getTarget() const { return target_; }
+    void setTarget(Player* target) { target_ = target; }
+    Player* getNemesis() const { return nemesis_; }
+    /// Remembered only for a person's tank, or none.
+    void rememberNemesis(Player* player);
+    Player* getRecipient() const { return recipient_; }
+    /// Taken only for a player below id 244, or none.
+    void chooseRecipient(Player* player);
+    bool isSpawnRequested() const { return spawnRequested_; }
+    void setSpawnRequested(bool requested) { spawnRequested_ = requested; }
+
+    // Keyboard driving.
+    bool isKeyboardDriving() const { return keyboardDriving_; }
+    void setKeyboardDriving(bool on) { keyboardDriving_ = on; }
+    float getKeyTurn() const { return keyTurn_; }
+    void setKeyTurn(float turn) { keyTurn_ = turn; }
+    float getKeyDrive() const { return keyDrive_; }
+    void setKeyDrive(float drive) { keyDrive_ = drive; }
+    int getDrivingKey() const { return drivingKey_; }
+    bool isDrivingKeyHeld() const { return drivingKeyHeld_; }
+    void setDrivingKey(int key, bool held) {
+        drivingKey_ = key;
+        drivingKeyHeld_ = held;
+    }
+    void clearKeyMotion() { setDrivingKey(0, false); }
+
+    // What robots change.
+    void setPlaysSounds(bool plays) { playsSounds_ = plays; }
+    bool playsSounds() const { return playsSounds_; }
+    void setLink(ServerLink* link) { link_ = link; }
+    ServerLink* getLink() const { return link_; }
+
+protected:
+    float getDesiredSpeed() const { return desiredSpeed_; }
+    float getDesiredTurnRate() const { return desiredTurnRate_; }
+
+private:
+    std::vector<std::unique_ptr<LocalShotInstance>> shots_;
+    bool playsSounds_ = true;
+    ServerLink* link_ = nullptr;
+    TankLocation location_ = TankLocation::Dead;
+    FiringStatus firingStatus_ = FiringStatus::Deceased;
+    Timestamp reloadHoldOff_;
+    float flagTimeLeft_ = 0.0f;
+    int flagWinsLeft_ = 0;
+    Vec3 antidotePosition_{0.0f, 0.0f, 0.0f};
+    std::unique_ptr<FlagSceneNode> antidoteNode_;
+    float desiredSpeed_ = 0.0f;
+    float desiredTurnRate_ = 0.0f;
+    float lastSpeed_ = 0.0f;
+    const Obstacle* containingBuilding_ = nullptr;
+    Vec4 crossingPlane_{0.0f, 0.0f, 0.0f, 0.0f};
+    bool anyShotLive_ = false;
+    Player* target_ = nullptr;
+    Player* nemesis_ = nullptr;
+    Player* recipient_ = nullptr;
+    bool keyboardDriving_ = false;
+    float keyTurn_ = 0.0f;
+    float keyDrive_ = 0.0f;
+    int drivingKey_ = 0;
+    bool drivingKeyHeld_ = false;
+    int stuckCount_ = 0;
+    bool spawnRequested_ = false;
+};
+
+} // namespace vorlak
