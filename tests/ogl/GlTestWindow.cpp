@@ -7,8 +7,10 @@
 #include "system/SystemFactory.h"
 #include "system/VisualConfig.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace vorlak::testing_support {
@@ -133,6 +135,19 @@ void GlTest::TearDown() {
     if (!glWindow) return;
     DrawState::resetAll();
     EXPECT_EQ(takeGlError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+EmptyWorkingFolder::EmptyWorkingFolder() : previous_(std::filesystem::current_path()) {
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    folder_ = std::filesystem::temp_directory_path() / ("vorlak-empty-" + std::to_string(stamp));
+    std::filesystem::create_directories(folder_);
+    std::filesystem::current_path(folder_);
+}
+
+EmptyWorkingFolder::~EmptyWorkingFolder() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+    std::filesystem::remove_all(folder_, ignored);
 }
 
 } // namespace vorlak::testing_support

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 
 namespace vorlak {
@@ -46,6 +47,20 @@ Pixel readPixel(int x, int y);
 /// The number of pixels of the rectangle (x0 <= x < x1, y0 <= y < y1) for which the test holds.
 int countPixels(int x0, int y0, int x1, int y1, const std::function<bool(const Pixel&)>& test);
 bool isBlack(const Pixel& pixel);
+
+/// Runs a test in an empty working folder, so that a data folder beside the test program does not
+/// fill in the pictures and fonts that the test means to be missing.
+class EmptyWorkingFolder {
+public:
+    EmptyWorkingFolder();
+    ~EmptyWorkingFolder();
+    EmptyWorkingFolder(const EmptyWorkingFolder&) = delete;
+    EmptyWorkingFolder& operator=(const EmptyWorkingFolder&) = delete;
+
+private:
+    std::filesystem::path previous_;
+    std::filesystem::path folder_;
+};
 
 /// For tests that draw: skips without a display and checks that no GL error is left behind.
 class GlTest : public ::testing::Test {

@@ -171,6 +171,7 @@ TEST_F(FontGl, WithoutTexturingBitmapsDrawOnePixelRightAndUp) {
 }
 
 TEST_F(FontGl, AMissingOptionalFontIsEmpty) {
+    const testing_support::EmptyWorkingFolder withoutData;
     EXPECT_FALSE(getFont(2, false).isValid());
     EXPECT_FALSE(getFont(9, false).isValid());
 }
