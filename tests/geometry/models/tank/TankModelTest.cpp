@@ -147,7 +147,7 @@ TEST(TankModel, PartsAreClosedAndFaceOutwards) {
 }
 
 TEST(TankModel, HighPartsFaceOutwardsAndHaveNoUnexpectedHoles) {
-    // The high hull has its side panels; the turret is open only under its hatch ring and foot.
+    // The high hull has its side panels; the turret is open only where its pieces enter the shell.
     const auto body = trianglesOf(highBodyPrimitives());
     const auto turret = trianglesOf(highTurretPrimitives());
     EXPECT_EQ(body.size(), 66u);
@@ -155,8 +155,19 @@ TEST(TankModel, HighPartsFaceOutwardsAndHaveNoUnexpectedHoles) {
         return (isClose(p[0], -2.82f) || isClose(p[0], -2.84f)) && p[2] > 1.06f && p[2] < 1.18f;
     };
     for (const auto& edge : unmatchedEdges(body, bodyOpening)) ADD_FAILURE() << "open hull edge " << edge;
-    const auto hatchFoot = [](const Point& p) { return isClose(p[2], 1.92f); };
-    for (const auto& edge : unmatchedEdges(turret, hatchFoot)) ADD_FAILURE() << "open turret edge " << edge;
+    EXPECT_EQ(turret.size(), 104u);
+    std::size_t turretVertices = 0;
+    for (const auto& primitive : highTurretPrimitives()) turretVertices += primitive.vertices.size();
+    EXPECT_EQ(turretVertices, 132u);
+    // The hatch's foot, the bustle's front and the sight wedge's foot lie inside the shell, under its
+    // roof between (1.10, 1.88) and (0.35, 1.95).
+    const auto turretOpening = [](const Point& p) {
+        const float roof = 1.88f + (p[0] - 1.10f) * (1.95f - 1.88f) / (0.35f - 1.10f);
+        return isClose(p[2], 1.92f) || isClose(p[0], -1.05f) ||
+               (p[0] > 0.4f && p[0] < 1.1f && p[2] < roof - 0.01f);
+    };
+    for (const auto& edge : unmatchedEdges(turret, turretOpening))
+        ADD_FAILURE() << "open turret edge " << edge;
     for (const auto* triangles : {&body, &turret}) {
         for (const auto& t : *triangles) {
             const Point winding = cross(sub(t.b, t.a), sub(t.c, t.a));
