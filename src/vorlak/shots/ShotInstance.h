@@ -62,17 +62,20 @@ public:
     void addToScene(SceneIndex& scene, bool colorblind);
     /// Nothing once expired.
     void drawOnRadar() const;
-    /// Takes a server's update of the first six fields, then the strategy reads the rest.
+    /// Takes a server's update of the first six fields, then the strategy reads the rest. An update
+    /// of another shot id (an earlier shot of the slot), or one with a position or velocity that
+    /// is not finite, or no velocity at all, is ignored.
     void readUpdate(const ShotUpdateRecord& update, std::uint16_t code, std::span<const std::uint8_t> bytes);
 
 private:
-    std::unique_ptr<ShotStrategy> strategy_;
     FireRecord record_;
     float reloadTime_ = 0.0f;
     Timestamp startTime_;
     Timestamp currentTime_;
     bool expiring_ = false;
     bool expired_ = false;
+    /// Built last, from the complete shot, and gone first.
+    std::unique_ptr<ShotStrategy> strategy_;
 };
 
 /// A shot fired by a tank that this program drives.

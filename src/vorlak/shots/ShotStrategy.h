@@ -17,8 +17,12 @@
 namespace vorlak {
 
 class ControlledPlayer;
+class FlagKind;
+class Obstacle;
+class Ray;
 class SceneIndex;
 class ShotInstance;
+class Teleporter;
 struct FireRecord;
 
 /// The hit time of a shot that hits nothing.
@@ -50,6 +54,12 @@ public:
         static_cast<void>(bytes);
     }
 
+    /// The nearest obstacle of the joined world that stops shots on the ray, strictly between the
+    /// minimum and the limit, which becomes its time; null without one or without a world.
+    static const Obstacle* firstObstacleHit(const Ray& ray, float minTime, float& limit);
+    /// The nearest teleporter field of the joined world that the ray passes, with its face.
+    static const Teleporter* firstTeleporterCrossing(const Ray& ray, float minTime, float& limit, int& face);
+
 protected:
     ShotInstance& shot() const { return shot_; }
     FireRecord& fireRecord() const;
@@ -58,6 +68,17 @@ protected:
     void setVelocity(const Vec3& velocity) const;
     void setExpiring() const;
     void setExpired() const;
+
+    /// The scale of a tank's hull by its flag: Obesity, Tiny or Thief, else 1.
+    static float tankSizeFactor(const FlagKind& flag);
+    /// How far off its centre plane a Narrow tank is hit: `_shotRadius`, or 0.5 while the server
+    /// has not set it.
+    static float narrowHalfWidth();
+
+    /// The radar's picture of a moving shot: a line ahead of it when "linedradarshots" asks for
+    /// one, with a dot of the given colour at its end when "sizedradarshots" does too; otherwise a
+    /// dot at the shot.
+    void drawRadarTail(const Vec3& dotColor) const;
 
 private:
     ShotInstance& shot_;
