@@ -56,6 +56,11 @@ inline constexpr std::uint8_t kWorldWeaponId = 253;
 /// precision.
 float weightedWinRatio(int wins, int losses);
 
+/// The common rule by which a tank ends one of its shots: the shot in the id's slot (low byte),
+/// when it is still flying, its salt (bits 8 to 14) matches the id's, and it ends on a hit when
+/// `hit` says it hit a tank. The shot is then set expired and its position handed back.
+bool finishSlotShot(ShotInstance* shot, int shotId, bool hit, Vec3& position);
+
 class Player {
 public:
     Player(std::uint8_t id, TeamId team, std::string_view callsign, std::string_view email, PlayerType type);
@@ -172,12 +177,19 @@ public:
     void setFullyHidden(bool hidden);
     /// Null for the world-weapon player.
     TankSceneNode* getTankNode() const { return tankNode_.get(); }
+    TankCrossingSceneNode* getCrossingNode() const { return crossingNode_.get(); }
+    SphereSceneNode* getPausedSphere() const { return pausedSphere_.get(); }
+    /// The colour last handed to the tank node.
+    const Vec4& getColor() const { return color_; }
 
 protected:
     bool hasStatus(std::uint16_t bit) const { return (getStatus() & bit) != 0; }
     PlayerStateRecord& state() { return state_; }
 
 private:
+    /// The streaks and the clip plane of a tank whose hull cuts a wall or a teleporter.
+    void addWallCrossing(SceneIndex& scene, bool showCrossing);
+
     bool notResponding_ = false;
     bool autoPilot_ = false;
     bool hunted_ = false;

@@ -1,0 +1,72 @@
+#include "vorlak/tanks/NetPlayer.h"
+
+#include "config/GameVariables.h"
+#include "config/VariableDatabase.h"
+#include "vorlak/play/GameWorld.h"
+#include "vorlak/shots/ShotInstance.h"
+
+#include <algorithm>
+
+namespace vorlak {
+
+namespace {
+
+int worldShotsPerPlayer() {
+    const GameWorld* world = GameWorld::getWorld();
+    return world != nullptr ? std::max(world->getMaxShots(), 0) : 0;
+}
+
+/// How far in front of the tank's centre a shot with this flag left the barrel.
+float muzzleFront(const FlagKind& flag) {
+    auto& variables = VariableDatabase::instance();
+    float front = variables.eval(GameVariables::MuzzleFront);
+    if (&flag == &Flags::Obesity)
+        front *= variables.eval(GameVariables::ObeseFactor);
+    else if (&flag == &Flags::Tiny)
+        front *= variables.eval(GameVariables::TinyFactor);
+    else if (&flag == &Flags::Thief)
+        front *= variables.eval(GameVariables::ThiefTinyFactor);
+    return front;
+}
+
+} // namespace
+
+NetPlayer::NetPlayer(std::uint8_t id, TeamId team, std::string_view callsign, std::string_view email,
+                     PlayerType type)
+    : Player(id, team, callsign, email, type) {
+    shots_.resize(static_cast<std::size_t>(worldShotsPerPlayer()));
+}
+
+NetPlayer::~NetPlayer() = default;
+
+ShotInstance* NetPlayer::getShot(int index) const {
+    const auto slot = static_cast<std::size_t>(index & 0xff);
+    return slot < shots_.size() ? shots_[slot].get() : nullptr;
+}
+
+bool NetPlayer::finishShot(int shotId, bool hit, Vec3& position) {
+    if (shotId == -1) return false;
+    return finishSlotShot(getShot(shotId), shotId, hit, position);
+}
+
+void NetPlayer::addShot(const FireRecord& record) {
+    const std::size_t slot = record.shot.shotId & 0xffu;
+    if (slot >= shots_.size()) return;
+    shots_[slot] = std::make_unique<RemoteShotInstance>(record);
+
+    // The record tells better than the last state where the tank was when it fired.
+    Vec3 position = record.shot.position;
+    if (record.flag != &Flags::ShockWave) {
+        position -= muzzleFront(*record.flag) * getForward();
+        position.z -= VariableDatabase::instance().eval(GameVariables::MuzzleHeight);
+    }
+    move(position, getAzimuth());
+    setPredictionBase();
+}
+
+void NetPlayer::updateShots(float dt) {
+    for (auto& shot : shots_)
+        if (shot) shot->update(dt);
+}
+
+} // namespace vorlak
