@@ -4,7 +4,8 @@
 /// the robots.
 ///
 /// Each step moves the tank by its own physics and records the box its hull swept, which the
-/// shots' hit tests use.
+/// shots' hit tests use. Shot ids carry a salt in their high byte that the tank advances with
+/// every shot, so that a late message about an earlier shot in the same slot ends nothing.
 
 #include "base/Ray.h"
 #include "base/Timestamp.h"
@@ -31,8 +32,12 @@ public:
     virtual void stepFrame(float dt) = 0;
     virtual void stepMotion(float dt) = 0;
 
-    /// One step of the frame: the motion, the swept box, then the rest of the frame's work.
+    /// One step of the frame: the motion, the swept box, then the rest of the frame's work. A step
+    /// covers at least a millisecond: called again sooner, it does nothing, so that a tank never
+    /// runs ahead of the clock.
     void update();
+    /// The same step at a given frame time; `update` passes the frame's tick.
+    void updateAt(const Timestamp& frameTime);
     /// The next shot salt, 1 to 127 then 0, in the high byte of a shot id.
     int nextShotSalt();
     /// From the position before the last step, along the velocity.

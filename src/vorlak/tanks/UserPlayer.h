@@ -133,6 +133,35 @@ protected:
     float getDesiredTurnRate() const { return desiredTurnRate_; }
 
 private:
+    /// The hull's half sizes, changed by the carried flag.
+    struct HullSize {
+        float halfLength;
+        float halfWidth;
+    };
+    /// The working values of one motion step.
+    struct MotionStep;
+
+    HullSize hullSize() const;
+    /// Whether an obstacle that the hull overlaps stops the tank.
+    bool isBlockedBy(const Obstacle* obstacle, bool phased) const;
+    /// The lowest the tank goes: the burrow depth with Burrow, else the ground.
+    float floorLevel() const;
+    bool isZoned() const;
+    void dropFlag();
+    void placeAntidoteFlag();
+
+    // The steps of stepMotion, in order.
+    void chooseStepVelocity(MotionStep& step);
+    void unstick(MotionStep& step);
+    void moveWithCollisions(MotionStep& step);
+    void settleLocation(MotionStep& step);
+    void updateWallCrossing(const MotionStep& step);
+    void passTeleporter(MotionStep& step);
+    void playMotionEffects(const MotionStep& step) const;
+    void updateFallingAndFiring(const MotionStep& step);
+    void checkAntidote(const MotionStep& step);
+    void followWithListener(const MotionStep& step) const;
+
     std::vector<std::unique_ptr<LocalShotInstance>> shots_;
     bool playsSounds_ = true;
     ServerLink* link_ = nullptr;
