@@ -64,6 +64,9 @@ public:
     void freeInsideNodes();
 
 private:
+    /// The first player of the table with that id, or null.
+    const Player* findCarrier(int id) const;
+
     std::vector<std::unique_ptr<Player>> players_;
     int playerSlotCount_ = 0;
     std::unique_ptr<WorldWeaponPlayer> worldWeapon_;

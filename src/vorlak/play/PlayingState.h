@@ -17,6 +17,7 @@
 
 namespace vorlak {
 
+class BadWordFilter;
 class BillboardSceneNode;
 class ControlPanel;
 class DisplayDevice;
@@ -148,6 +149,11 @@ struct PlayingState {
     bool echoAnsi = false;
     /// The program's own path, its first command-line word.
     std::string programPath;
+    /// The chat filter made from the -badwords file, owned by start-up; null when chat is not
+    /// filtered.
+    const BadWordFilter* activeWordFilter = nullptr;
+    /// The robots that -solo asks for, 0 to 100.
+    int requestedRobotCount = 0;
 };
 
 /// The process-wide playing state.

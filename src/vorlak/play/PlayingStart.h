@@ -1,0 +1,35 @@
+#pragma once
+
+/// The playing phase between start-up and exit: the objects that live for all of it (control
+/// panel, heads-up display, background, explosion templates, obstacle builder, main menu), the
+/// first-run speed test, the banner, the frame loop until the player quits, and the teardown.
+///
+/// Also leaving a game, the sky's time of day and the two lead flags of the heads-up display.
+
+#include <ctime>
+
+namespace vorlak {
+
+class DisplayDevice;
+class ViewRenderer;
+struct LaunchOptions;
+struct StartupSwitches;
+
+/// Runs until the quit request is set and everything is torn down. The options are copied in at
+/// the start and receive the playing copy, with what the menus changed, at the end. The game
+/// clock starts from the switches' calendar time.
+void startPlaying(DisplayDevice& display, ViewRenderer& renderer, LaunchOptions& options,
+                  const StartupSwitches& switches);
+
+/// Leaves the joined game: the scene indexes, the radar, the user's tank, the world with its
+/// players and the link go; the heads-up display and the camera are reset. Safe when nothing is
+/// joined.
+void leaveCurrentGame();
+
+/// Places the sun and moon for a clock in seconds since 1970.
+void setSkyTime(double clock, ViewRenderer& renderer);
+
+/// Recomputes whether the user and the user's team lead, after a change of scores.
+void updateLeaderFlags();
+
+} // namespace vorlak
