@@ -1,3 +1,4 @@
+#include "SocketInternal.h"
 #include "network/Socket.h"
 
 #include <arpa/inet.h>
@@ -17,6 +18,11 @@
 #include <utility>
 
 namespace vorlak {
+
+using socket_system::fromSystem;
+using socket_system::pendingError;
+using socket_system::remainingMs;
+using socket_system::toSystem;
 
 namespace {
 
@@ -63,23 +69,7 @@ constexpr std::array kErrnoToWinsock{
     std::pair{EHOSTUNREACH, 10065},
 };
 
-// Set by calls whose failure is not in errno (the resolver, a truncated datagram); cleared by
-// every call that sets errno.
-thread_local int pendingError = 0;
-
-int fd(NetSocket socket) { return static_cast<int>(socket); }
-
-sockaddr_in toSystem(const SocketAddress& address) {
-    sockaddr_in out{};
-    out.sin_family = AF_INET;
-    out.sin_port = htons(address.port);
-    out.sin_addr.s_addr = address.address.raw();
-    return out;
-}
-
-SocketAddress fromSystem(const sockaddr_in& address) {
-    return SocketAddress{NetAddress::fromRaw(address.sin_addr.s_addr), ntohs(address.sin_port)};
-}
+int fd(NetSocket socket) { return socket_system::handle(socket); }
 
 int resolverErrorCode(int code) {
     switch (code) {
@@ -96,18 +86,13 @@ int resolverErrorCode(int code) {
     }
 }
 
-int optionOn(NetSocket socket, int level, int option, int value) {
-    pendingError = 0;
-    return setsockopt(fd(socket), level, option, &value, sizeof value);
-}
-
-int remainingMs(std::chrono::steady_clock::time_point deadline) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
-}
-
 } // namespace
+
+bool socket_system::connectIsPending() { return errno == EINPROGRESS; }
+
+int socket_system::resolverError(int result) {
+    return result == EAI_SYSTEM ? lastSocketError() : resolverErrorCode(result);
+}
 
 NetworkStartup::NetworkStartup() : started_(true), major_(2), minor_(2) {}
 NetworkStartup::~NetworkStartup() = default;
@@ -118,16 +103,6 @@ int lastSocketError() {
     for (const auto& [number, winsock] : kErrnoToWinsock)
         if (number == code) return winsock;
     return code;
-}
-
-NetSocket openTcpSocket() {
-    pendingError = 0;
-    return socket(AF_INET, SOCK_STREAM, 0);
-}
-
-NetSocket openUdpSocket() {
-    pendingError = 0;
-    return socket(AF_INET, SOCK_DGRAM, 0);
 }
 
 int closeNetSocket(NetSocket socket) {
@@ -155,17 +130,6 @@ int setBlocking(NetSocket socket) {
     return fcntl(fd(socket), F_SETFL, flags & ~O_NONBLOCK);
 }
 
-int setReuseAddress(NetSocket socket, bool on) {
-    return optionOn(socket, SOL_SOCKET, SO_REUSEADDR, on ? 1 : 0);
-}
-int setBroadcastAllowed(NetSocket socket, bool on) {
-    return optionOn(socket, SOL_SOCKET, SO_BROADCAST, on ? 1 : 0);
-}
-int setNoDelay(NetSocket socket, int value) { return optionOn(socket, IPPROTO_TCP, TCP_NODELAY, value); }
-int setMulticastTtl(NetSocket socket, int hops) {
-    return optionOn(socket, IPPROTO_IP, IP_MULTICAST_TTL, hops);
-}
-
 std::optional<int> tcpProtocolNumber() {
     protoent entry{};
     protoent* found = nullptr;
@@ -173,41 +137,6 @@ std::optional<int> tcpProtocolNumber() {
     if (getprotobyname_r("tcp", &entry, storage.data(), storage.size(), &found) != 0 || found == nullptr)
         return std::nullopt;
     return found->p_proto;
-}
-
-int bindSocket(NetSocket socket, const SocketAddress& local) {
-    pendingError = 0;
-    const sockaddr_in address = toSystem(local);
-    return bind(fd(socket), reinterpret_cast<const sockaddr*>(&address), sizeof address);
-}
-
-std::optional<SocketAddress> localAddressOf(NetSocket socket) {
-    pendingError = 0;
-    sockaddr_in address{};
-    socklen_t length = sizeof address;
-    if (getsockname(fd(socket), reinterpret_cast<sockaddr*>(&address), &length) != 0) return std::nullopt;
-    return fromSystem(address);
-}
-
-NetSocket openTcpListener(const SocketAddress& local) {
-    const NetSocket socket = openTcpSocket();
-    if (socket == kNoSocket) return kNoSocket;
-    setReuseAddress(socket, true);
-    if (bindSocket(socket, local) != 0 || listen(fd(socket), 8) != 0) {
-        closeNetSocket(socket);
-        return kNoSocket;
-    }
-    return socket;
-}
-
-NetSocket acceptConnection(NetSocket listener, SocketAddress* peer) {
-    pendingError = 0;
-    sockaddr_in address{};
-    socklen_t length = sizeof address;
-    const int accepted = accept(fd(listener), reinterpret_cast<sockaddr*>(&address), &length);
-    if (accepted < 0) return kNoSocket;
-    if (peer) *peer = fromSystem(address);
-    return accepted;
 }
 
 bool connectWithin(NetSocket socket, const SocketAddress& server, int timeoutMs) {
@@ -234,14 +163,6 @@ bool connectWithin(NetSocket socket, const SocketAddress& server, int timeoutMs)
     setBlocking(socket);
     errno = savedErrno;
     return connected;
-}
-
-ConnectStart startConnect(NetSocket socket, const SocketAddress& server) {
-    pendingError = 0;
-    const sockaddr_in address = toSystem(server);
-    if (connect(fd(socket), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
-        return ConnectStart::Connected;
-    return errno == EINPROGRESS ? ConnectStart::InProgress : ConnectStart::Failed;
 }
 
 int waitSockets(std::span<SocketWait> sockets, long timeoutMicroseconds) {
@@ -299,13 +220,6 @@ long receiveSome(NetSocket socket, std::span<std::uint8_t> buffer) {
     return received;
 }
 
-long sendDatagram(NetSocket socket, std::span<const std::uint8_t> bytes, const SocketAddress& to) {
-    pendingError = 0;
-    const sockaddr_in address = toSystem(to);
-    return sendto(fd(socket), bytes.data(), bytes.size(), MSG_NOSIGNAL,
-                  reinterpret_cast<const sockaddr*>(&address), sizeof address);
-}
-
 long receiveDatagram(NetSocket socket, std::span<std::uint8_t> buffer, SocketAddress* from) {
     pendingError = 0;
     sockaddr_in address{};
@@ -321,51 +235,6 @@ long receiveDatagram(NetSocket socket, std::span<std::uint8_t> buffer, SocketAdd
     }
     if (from) *from = fromSystem(address);
     return received;
-}
-
-std::uint32_t systemParseAddress(const std::string& text) { return inet_addr(text.c_str()); }
-
-std::optional<NetAddress> lookUpHost(const std::string& name, int& error) {
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    addrinfo* found = nullptr;
-    const int result = getaddrinfo(name.c_str(), nullptr, &hints, &found);
-    if (result != 0 || found == nullptr) {
-        error = result == EAI_SYSTEM ? lastSocketError() : resolverErrorCode(result);
-        pendingError = error;
-        return std::nullopt;
-    }
-    sockaddr_in address{};
-    std::memcpy(&address, found->ai_addr, std::min<std::size_t>(sizeof address, found->ai_addrlen));
-    freeaddrinfo(found);
-    return NetAddress::fromRaw(address.sin_addr.s_addr);
-}
-
-std::optional<std::string> officialHostName(const std::string& name) {
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_flags = AI_CANONNAME;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(name.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) return std::nullopt;
-    std::optional<std::string> official;
-    if (found->ai_canonname) official = found->ai_canonname;
-    freeaddrinfo(found);
-    return official;
-}
-
-std::optional<std::string> reverseLookUp(NetAddress address) {
-    const sockaddr_in system = toSystem(SocketAddress{address, 0});
-    std::array<char, NI_MAXHOST> host{};
-    if (getnameinfo(reinterpret_cast<const sockaddr*>(&system), sizeof system, host.data(), host.size(),
-                    nullptr, 0, NI_NAMEREQD) != 0)
-        return std::nullopt;
-    return std::string(host.data());
-}
-
-std::optional<std::string> localHostName() {
-    std::array<char, 65> name{};
-    if (gethostname(name.data(), name.size() - 1) != 0) return std::nullopt;
-    return std::string(name.data());
 }
 
 std::optional<std::uint16_t> udpServicePort(const std::string& service) {
