@@ -323,11 +323,14 @@ void Player::updateTankColor(TeamId team) {
     auto& variables = VariableDatabase::instance();
     const float shininess = team == TeamId::RabbitTeam ? 100.0f : 20.0f;
     const bool hunter = worldIsRabbitChase() && team != TeamId::RabbitTeam;
-    const std::string name =
-        (hunter ? variables.get("hunterTeamPrefix") : teamImagePrefix(team)) + variables.get("tankTexture");
-    const Texture* found = TextureLibrary::instance().getTexture(name, false);
-    const Texture texture = found != nullptr ? *found : Texture();
-    const bool textured = variables.isTrue("texture") && texture.isValid();
+    // The picture is looked up only while textures are on: the library needs a GL context.
+    Texture texture;
+    if (variables.isTrue("texture")) {
+        const std::string name = (hunter ? variables.get("hunterTeamPrefix") : teamImagePrefix(team)) +
+                                 variables.get("tankTexture");
+        if (const Texture* found = TextureLibrary::instance().getTexture(name, false)) texture = *found;
+    }
+    const bool textured = texture.isValid();
 
     Vec3 rgb(1.0f, 1.0f, 1.0f);
     if (!textured) rgb = hunter ? Vec3(1.0f, 0.5f, 0.0f) : teamTankColor(team);
