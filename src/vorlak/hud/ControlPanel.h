@@ -2,14 +2,116 @@
 
 /// The panel below the 3-D view: the radar's square and the message area with its four tabs,
 /// All, Chat, Server and Misc. Every message goes to All as well as to its own tab.
+///
+/// Messages are broken into lines by count of visible characters, not at words, and listed newest
+/// at the bottom; each list keeps four times as many messages as the area has lines. An opaque
+/// panel sits below the picture, a translucent one over it; either is drawn every frame, since
+/// the back buffer holds nothing certain after a swap. The deciding parts (layout, wrapping, the
+/// lists and their scrolling, the console echo) are plain functions and classes, so that they can
+/// be tried without a window. Main thread only.
 
+#include "ogl/OpenGLTexFont.h"
+
+#include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorlak {
 
 class MainView;
 class RadarRenderer;
 class ViewRenderer;
+
+/// A rectangle in window pixels from the lower left corner.
+struct PanelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const PanelRect&) const = default;
+};
+
+/// Where the radar and the messages go for one window shape.
+struct PanelLayout {
+    PanelRect radar;
+    PanelRect messages;
+    /// The message font's size: 11 for the bold fixed font, 7 for the small one.
+    int fontSize = 7;
+    /// Text lines that the message area holds; at least 1.
+    int lineCapacity = 1;
+};
+
+/// Lays the panel out in a view of width x height whose 3-D picture is viewHeight high. An opaque
+/// panel takes the strip below the picture; a translucent one is sized from the radar size step
+/// and sits inside margins. Sizes that a narrow or flat window would make negative are 0.
+PanelLayout layoutControlPanel(int width, int height, int viewHeight, float opacity, int radarSizeStep,
+                               bool bigFont);
+
+/// The console copy of a message. With colours kept only colour sequences (ESC '[' digits and ';'
+/// 'm') survive, followed by the reset to bright; without them every escape sequence goes. Other
+/// control bytes never reach the terminal.
+std::string consoleEchoText(std::string_view text, bool keepColors);
+
+/// The lines a message takes at charsPerLine characters each: its visible length rounded up.
+int panelLineCount(int visibleLength, int charsPerLine);
+
+/// The pieces of a message, top line first: each holds charsPerLine visible characters except the
+/// last. Escape sequences count for nothing and stay with the piece before them; other control
+/// bytes count for nothing.
+std::vector<std::string_view> splitPanelLines(std::string_view text, int charsPerLine);
+
+/// One message as the panel keeps it.
+struct PanelMessage {
+    explicit PanelMessage(std::string_view text);
+    std::string text;
+    /// Characters outside escape sequences.
+    int visibleLength = 0;
+};
+
+/// One line of the message area: its text, its row (0 at the bottom), and whether it is the first
+/// shown of its message, where the colour starts white again.
+struct PanelLine {
+    std::string_view text;
+    int row = 0;
+    bool startsMessage = false;
+    bool operator==(const PanelLine&) const = default;
+};
+
+/// The four lists, the tab shown and the scroll offset.
+class PanelMessageLog {
+public:
+    static constexpr int kTabCount = 4;
+
+    /// Adds to All and, for tabs 1 to 3, to that list too; a full list first drops its oldest.
+    void add(std::string_view text, int tab);
+    /// The list of a tab; All for a tab outside 0 to 3.
+    const std::vector<PanelMessage>& list(int tab) const;
+    const std::vector<PanelMessage>& shownList() const { return list(shownTab); }
+
+    /// The limit of each list is four times this.
+    void setLineCapacity(int lines) { lineCapacity = lines; }
+    int getLineCapacity() const { return lineCapacity; }
+
+    void setShownTab(int tab) { shownTab = tab; }
+    int getShownTab() const { return shownTab; }
+
+    /// Mode 0 sets the offset, mode 1 moves it by the amount, within the shown list; one offset
+    /// serves every tab.
+    void scroll(int amount, int mode);
+    /// Messages back from the newest; -1 after scrolling an empty list, which shows as 0.
+    int getScrollOffset() const { return scrollOffset; }
+
+    /// The lines of the shown list in the area, newest message on the bottom row; lines that do not
+    /// fit are left out at the top.
+    std::vector<PanelLine> visibleLines(int charsPerLine) const;
+
+private:
+    std::array<std::vector<PanelMessage>, kTabCount> lists;
+    int lineCapacity = 30;
+    int shownTab = 0;
+    int scrollOffset = 0;
+};
 
 class ControlPanel {
 public:
@@ -32,6 +134,36 @@ public:
     void setRadarRenderer(RadarRenderer* radar);
     /// Null for black.
     void setOutlineColor(const float* color);
+
+    /// The window hooks: a resize lays the panel out again, an expose redraws it.
+    static void resizeCallback(void* self);
+    static void exposeCallback(void* self);
+    void invalidate();
+
+    const PanelMessageLog& messages() const { return log; }
+    const PanelLayout& getLayout() const { return placement; }
+    /// Frames still to be drawn since the last change.
+    int framesToRedraw() const { return redrawRemaining; }
+
+private:
+    void clearOpaqueStrip() const;
+    void drawBackdropAndTabs(float opacity, float raise) const;
+    void drawTabLabels(float raise) const;
+    void drawMessages(float raise) const;
+    void drawMessageOutline(float raise) const;
+    void drawRadarOutline() const;
+    void scissor(int x, int y, int width, int height) const;
+
+    MainView& view;
+    ViewRenderer& renderer;
+    bool laidOut = false;
+    int redrawFrameCount = 2;
+    int redrawRemaining = 0;
+    RadarRenderer* radar = nullptr;
+    OpenGLTexFont font;
+    PanelLayout placement;
+    PanelMessageLog log;
+    std::array<float, 3> outlineColor{0.0f, 0.0f, 0.0f};
 };
 
 } // namespace vorlak

@@ -1,0 +1,98 @@
+#include "vorlak/menus/MainMenu.h"
+
+#include "ogl/TextureLibrary.h"
+#include "vorlak/menus/HUDui.h"
+#include "vorlak/menus/HUDuiCaption.h"
+#include "vorlak/menus/HUDuiImageCaption.h"
+#include "vorlak/menus/MenuKeyHandler.h"
+#include "vorlak/menus/MenuStack.h"
+#include "vorlak/menus/QuitMenu.h"
+
+namespace vorlak {
+
+namespace {
+
+constexpr int kMenuFontIndex = 2; // "helvbr"
+
+const OpenGLTexFont* menuFont = nullptr;
+
+HUDuiCaption& captionAt(MenuDialog& menu, std::size_t index) {
+    return static_cast<HUDuiCaption&>(*menu.getControls()[index]);
+}
+
+} // namespace
+
+MainMenu::MainMenu() : font(getFont(kMenuFontIndex, true)) {
+    menuFont = &font;
+    auto& title = addControl<HUDuiImageCaption>();
+    title.setString(kTitle);
+    if (const Texture* picture = TextureLibrary::instance().getTexture("title", true))
+        title.setTexture(*picture);
+    addControl<HUDuiCaption>().setString(kHelpLine);
+    for (const std::string_view item : kItems) addControl<HUDuiCaption>().setString(item);
+    for (const auto& control : getControls()) control->setFont(font);
+    linkControls(kFirstItem, kFirstItem + kItems.size() - 1);
+}
+
+MainMenu::~MainMenu() {
+    menuFont = nullptr;
+    quitMenu.reset();
+}
+
+const OpenGLTexFont* MainMenu::getMenuFont() { return menuFont; }
+
+MenuKeyHandler* MainMenu::keyHandler() { return &MenuDefaultKeyHandler::getInstance(); }
+
+std::optional<MainMenuItem> MainMenu::focusedItem() {
+    const HUDuiWidget* focus = HUDui::getFocus();
+    const auto& controls = getControls();
+    for (std::size_t i = 0; i < kItems.size(); ++i)
+        if (controls[kFirstItem + i].get() == focus) return static_cast<MainMenuItem>(i);
+    return std::nullopt;
+}
+
+void MainMenu::onEnter() {
+    const auto item = focusedItem();
+    if (!item) return;
+    switch (*item) {
+    case MainMenuItem::Quit:
+        if (!quitMenu) quitMenu = std::make_unique<QuitMenu>();
+        MenuStack::instance().push(quitMenu.get());
+        break;
+    case MainMenuItem::JoinGame:
+    case MainMenuItem::Options:
+    case MainMenuItem::Help:
+        // Their menus are not part of the program yet: choosing them opens nothing.
+        break;
+    }
+}
+
+void MainMenu::onResize(int newWidth, int newHeight) {
+    MenuDialog::onResize(newWidth, newHeight);
+    const auto width = static_cast<float>(newWidth);
+    const auto height = static_cast<float>(newHeight);
+
+    HUDuiCaption& title = captionAt(*this, 0);
+    title.setFontSize(height / 10.0f, height / 10.0f);
+    const float titleX = (width - title.getFont().getStringWidth(title.getString())) / 2.0f;
+    const float titleY = height - title.getFont().getHeight();
+    title.setPosition(titleX, titleY);
+
+    const float helpSize = height / 36.0f;
+    HUDuiCaption& help = captionAt(*this, 1);
+    help.setFontSize(helpSize, helpSize);
+    help.setPosition((width - help.getFont().getStringWidth(help.getString())) / 2.0f,
+                     titleY - 1.25f * helpSize);
+
+    const float itemSize = height / 12.0f;
+    float y = help.getY() - 1.5f * itemSize;
+    const float itemX = titleX + 0.5f * itemSize;
+    for (std::size_t i = 0; i < kItems.size(); ++i) {
+        HUDuiWidget& item = *getControls()[kFirstItem + i];
+        item.setFontSize(itemSize, itemSize);
+        item.setPosition(itemX, y);
+        y -= 1.2f * itemSize;
+    }
+}
+
+} // namespace vorlak
