@@ -211,16 +211,18 @@ bool acceptShotHit(const Ray& shot, float rayTime, const ShotTarget& target, flo
 }
 
 float wrapAngle(float angle) {
-    if (angle < -kShotPi)
-        angle += kShotTwoPi;
-    else if (angle >= kShotPi)
-        angle -= kShotTwoPi;
-    if (angle < -kShotPi || angle >= kShotPi) {
-        angle = std::remainder(angle, kShotTwoPi);
-        if (angle >= kShotPi) angle -= kShotTwoPi;
-        if (angle < -kShotPi) angle = -kShotPi;
+    if (angle < -kShotPi) {
+        const float once = angle + kShotTwoPi;
+        if (once >= -kShotPi) return once;
+    } else if (angle >= kShotPi) {
+        const float once = angle - kShotTwoPi;
+        if (once < kShotPi) return once;
+    } else {
+        return angle; // in range, or not a number
     }
-    return angle;
+    // Far out: one turn is not enough, and a loop of turns might never end.
+    const float wrapped = std::remainder(angle, kShotTwoPi);
+    return wrapped >= kShotPi ? wrapped - kShotTwoPi : wrapped;
 }
 
 float turnToward(float angle, float wanted, float maxTurn) {
