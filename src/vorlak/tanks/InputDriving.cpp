@@ -1,22 +1,10 @@
 #include "vorlak/tanks/InputDriving.h"
 
-#include "config/VariableDatabase.h"
-#include "render/MainView.h"
-#include "vorlak/hud/HUDRenderer.h"
-#include "vorlak/play/PlayingState.h"
-#include "vorlak/play/WindowEvents.h"
 #include "vorlak/tanks/UserPlayer.h"
 
 #include <algorithm>
 
 namespace vorlak {
-
-namespace {
-
-AutopilotControls autopilotControls = nullptr;
-JoystickButtons joystickButtons;
-
-} // namespace
 
 DrivingRequest keyboardDrivingRequest(UserPlayer& tank, bool binoculars, bool slowKeyboard) {
     float turn = tank.getKeyTurn();
@@ -91,39 +79,6 @@ void JoystickButtons::update(std::uint32_t bits,
         if ((changed & mask) != 0) onKey(keyOfButton(button), (bits & mask) != 0);
     }
     last_ = bits;
-}
-
-void setAutopilotControls(AutopilotControls controls) { autopilotControls = controls; }
-
-void updateTankControls() {
-    PlayingState& state = playingState();
-    UserPlayer* tank = state.localTank.get();
-    if (!tank || state.motionFrozen) return;
-
-    DrivingRequest request;
-    if (tank->isAutoPilot() && autopilotControls) {
-        autopilotControls(*tank, request.turn, request.speed);
-    } else if (tank->isKeyboardDriving()) {
-        auto& variables = VariableDatabase::instance();
-        request = keyboardDrivingRequest(*tank, variables.isTrue("displayBinoculars"),
-                                         variables.isTrue("slowKeyboard"));
-    } else if (state.mainView && state.hudRenderer) {
-        int x = 0;
-        int y = 0;
-        state.mainView->getMousePosition(x, y);
-        if (state.mainView->hasJoystick()) {
-            state.mainView->getJoystick(x, y);
-            joystickButtons.update(
-                static_cast<std::uint32_t>(state.mainView->getJoyButtons()),
-                [](const KeyEvent& key, bool pressed) { processPlayingKey(key, pressed); });
-        }
-        request = mouseBoxRequest(x, y, state.hudRenderer->getMouseDeadZone(),
-                                  state.hudRenderer->getMouseBoxEdge());
-    } else {
-        request = DrivingRequest{0.0f, 0.0f};
-    }
-    tank->requestTurnRate(request.turn);
-    tank->requestSpeed(request.speed);
 }
 
 } // namespace vorlak
