@@ -41,7 +41,10 @@ UserPlayer::UserPlayer(std::uint8_t id, std::string_view callsign, std::string_v
     : ControlledPlayer(id, callsign, email), shots_(shotSlotCount()), link_(playingState().serverLink.get()) {
 }
 
-UserPlayer::~UserPlayer() = default;
+UserPlayer::~UserPlayer() {
+    // Nothing may reach a tank that is gone through the process-wide pointer.
+    if (currentTank == this) currentTank = nullptr;
+}
 
 UserPlayer* UserPlayer::current() { return currentTank; }
 
