@@ -251,17 +251,20 @@ void GuidedMissileShotStrategy::expire() {
                             0);
 }
 
-void GuidedMissileShotStrategy::sendUpdate(const FireRecord& record) {
-    if (!needsUpdate_) return;
-    needsUpdate_ = false;
-    ServerLink* link = currentServerLink();
-    if (!link) return;
-    std::array<std::uint8_t, ShotUpdateRecord::kWireSize + 1> bytes{};
+GuidedMissileShotStrategy::UpdateMessage
+GuidedMissileShotStrategy::updateMessage(const FireRecord& record) const {
+    UpdateMessage bytes{};
     WireWriter out(bytes);
     record.shot.pack(out);
     out.write(targetId_);
-    link->send(static_cast<std::uint16_t>(MessageCode::GuidedMissile),
-               std::span<const std::uint8_t>(bytes.data(), out.size()));
+    return bytes;
+}
+
+void GuidedMissileShotStrategy::sendUpdate(const FireRecord& record) {
+    if (!needsUpdate_) return;
+    needsUpdate_ = false;
+    if (ServerLink* link = currentServerLink())
+        link->send(static_cast<std::uint16_t>(MessageCode::GuidedMissile), updateMessage(record));
 }
 
 void GuidedMissileShotStrategy::readUpdate(std::uint16_t code, std::span<const std::uint8_t> bytes) {

@@ -8,6 +8,7 @@
 /// "gm" update, from which they turn the missile the same way.
 
 #include "base/Timestamp.h"
+#include "network/WireRecords.h"
 #include "vorlak/shots/ShotPath.h"
 #include "vorlak/shots/ShotStrategy.h"
 
@@ -35,6 +36,10 @@ public:
     void drawOnRadar() const override;
     void sendUpdate(const FireRecord& record) override;
     void readUpdate(std::uint16_t code, std::span<const std::uint8_t> bytes) override;
+
+    /// The "gm" payload: the record's shot update, then the target id.
+    using UpdateMessage = std::array<std::uint8_t, ShotUpdateRecord::kWireSize + 1>;
+    UpdateMessage updateMessage(const FireRecord& record) const;
 
     float azimuth() const { return azimuth_; }
     float elevation() const { return elevation_; }
