@@ -59,13 +59,6 @@ RadarRenderer::RadarRenderer(ViewRenderer&, const GameWorld& world) : world(worl
 
 RadarRenderer::~RadarRenderer() = default;
 
-void RadarRenderer::setRectangle(int newX, int newY, int newWidth, int newHeight) {
-    x = newX;
-    y = newY;
-    width = newWidth;
-    height = newHeight;
-}
-
 void RadarRenderer::setOutlineColor(const float* color) {
     if (color == nullptr)
         outlineColor = {0.0f, 0.0f, 0.0f};

@@ -115,7 +115,12 @@ public:
     RadarRenderer& operator=(const RadarRenderer&) = delete;
 
     /// The square in window pixels from the lower left corner; the control panel's layout sets it.
-    void setRectangle(int x, int y, int width, int height);
+    void setRectangle(int newX, int newY, int newWidth, int newHeight) {
+        x = newX;
+        y = newY;
+        width = newWidth;
+        height = newHeight;
+    }
     /// Blank draws only the backdrop.
     void render(ViewRenderer& renderer, bool blank);
     /// Null for black. The control panel draws the outline; the radar keeps the colour.
