@@ -108,6 +108,20 @@ TEST(ShotPathTest, RicochetsOffAWallBelowTheShotOnly) {
     EXPECT_NEAR(duration(pathIn(world, ShotPathType::StopAtBuildings, high).segments[0]), 1.0f, 1e-5f);
 }
 
+TEST(ShotPathTest, APyramidStopsAShotOrTurnsARicochetUpItsSlope) {
+    StagedWorld world;
+    world.pyramid(Vec3(50.0f, 0.0f, 0.0f), 5.0f, 10.0f);
+    const ShotPath stopped = pathIn(world, ShotPathType::StopAtBuildings);
+    ASSERT_EQ(stopped.segments.size(), 1u);
+    EXPECT_GT(duration(stopped.segments[0]), 0.45f); // a slope, so beyond the foot at x = 45
+    EXPECT_LT(duration(stopped.segments[0]), 0.5f);
+
+    const ShotPath bounced = pathIn(world, ShotPathType::Ricochet);
+    ASSERT_GE(bounced.segments.size(), 2u);
+    EXPECT_EQ(bounced.segments[1].reason, ShotPathReason::Ricochet);
+    EXPECT_GT(bounced.segments[1].ray.getDirection().z, 0.0f);
+}
+
 TEST(ShotPathTest, BouncesOffTheGroundAndEndsThereOtherwise) {
     StagedWorld world;
     const Vec3 diving(100.0f, 0.0f, -1.57f); // meets the ground after 1 s, at x = 100
