@@ -355,7 +355,9 @@ void ControlPanel::drawMessageOutline(float raise) const {
     DrawState::resetAll();
     glColor3fv(outlineColor.data());
     const float left = ox + static_cast<float>(area.x) - 0.9f;
-    const float bottom = oy + static_cast<float>(area.y) - 1.0f;
+    // The bottom edge lies inside the row below the area, as the left one inside the column left of
+    // it: on the row's lower boundary the line would fall outside the clip and not show.
+    const float bottom = oy + static_cast<float>(area.y) - 0.9f;
     const float right = ox + static_cast<float>(area.x + area.width - 1) + 1.1f;
     const float top = oy + static_cast<float>(area.y + area.height - 1) + 1.1f;
     const float tabsRight = ox + static_cast<float>(area.x) + 299.0f;
@@ -366,7 +368,7 @@ void ControlPanel::drawMessageOutline(float raise) const {
     glVertex2f(right, top);
     glVertex2f(tabsRight, top);
     if (raise != 0.0f) glVertex2f(left + 300.0f, tabsTop);
-    glVertex2f(left, bottom + raise + static_cast<float>(area.height) + 1.1f);
+    glVertex2f(left, oy + static_cast<float>(area.y) - 1.0f + raise + static_cast<float>(area.height) + 1.1f);
     glEnd();
     glBegin(GL_POINTS);
     glVertex2f(left, bottom);
@@ -387,7 +389,7 @@ void ControlPanel::drawRadarOutline() const {
     DrawState::resetAll();
     glColor3fv(outlineColor.data());
     const float left = ox + static_cast<float>(area.x) - 0.9f;
-    const float bottom = oy + static_cast<float>(area.y) - 1.0f;
+    const float bottom = oy + static_cast<float>(area.y) - 0.9f;
     const float right = ox + static_cast<float>(area.x + area.width - 1) + 1.1f;
     const float top = oy + static_cast<float>(area.y + area.height - 1) + 1.1f;
     const std::array<std::array<float, 2>, 4> corners{
