@@ -4,7 +4,9 @@
 
 #include "GlTestWindow.h"
 
+#include "config/GameVariables.h"
 #include "config/KeyEvent.h"
+#include "config/VariableCache.h"
 #include "config/VariableDatabase.h"
 #include "media/PngWriter.h"
 #include "ogl/DrawState.h"
@@ -21,6 +23,10 @@
 #include "vorlak/hud/PlayerLabels.h"
 #include "vorlak/menus/HUDui.h"
 #include "vorlak/menus/HUDuiTextField.h"
+#include "vorlak/play/GameWorld.h"
+#include "vorlak/tanks/NetPlayer.h"
+#include "vorlak/tanks/UserPlayer.h"
+#include "world/WorldDecoder.h"
 
 #include <gtest/gtest.h>
 
@@ -461,6 +467,61 @@ TEST_F(HudDrawTest, HeadingMarkersOfTheLatestFrameOnly) {
     hud->setHeading(std::numeric_limits<float>::quiet_NaN());
     hud->setHeading(std::numeric_limits<float>::infinity());
     EXPECT_NEAR(hud->getHeading(), 270.0f, 1e-3f);
+}
+
+/// The display reads the joined game itself: the user's tank, the world's players and its style;
+/// the hunt chosen on the sheet reaches the chosen player.
+TEST_F(HudDrawTest, ReadsTheJoinedGame) {
+    if (!open(640, 480)) GTEST_SKIP() << "no 640 x 480 window";
+    static const bool prepared = [] {
+        loadGameVariableDefaults();
+        initVariableCache();
+        return true;
+    }();
+    (void)prepared;
+    refreshVariableCache();
+    WorldDecoder decoder(std::make_unique<GameWorld>());
+    decoder.setMaxPlayers(8);
+    decoder.setMaxShots(3);
+    std::unique_ptr<GameWorld> world(static_cast<GameWorld*>(decoder.takeWorld().release()));
+    GameWorld::setCurrentWorld(world.get());
+    world->makePlayerTable();
+    const auto addTank = [&](std::uint8_t id, const char* callsign, int wins) {
+        auto made = std::make_unique<NetPlayer>(id, TeamId::RedTeam, callsign, "", PlayerType::TankPlayer);
+        made->setStatus(PlayerStatus::Alive);
+        made->changeScore(wins, 0, 0);
+        NetPlayer* tank = made.get();
+        *world->getPlayerSlot(id) = std::move(made);
+        return tank;
+    };
+    NetPlayer* leader = addTank(1, "Leader", 4);
+    NetPlayer* second = addTank(3, "Second", 2);
+    world->setPlayerCount(4);
+    auto user = std::make_unique<UserPlayer>(0, "Gunner", "");
+    user->changeTeam(TeamId::BlueTeam);
+    UserPlayer::setCurrent(user.get());
+
+    hud->setPlayingMode(false);
+    hud->setHuntMode(true);
+    hud->setHuntCursor(1);
+    hud->setHuntChosen(true);
+    hud->render(*renderer);
+    EXPECT_FALSE(leader->isHunted());
+    EXPECT_TRUE(second->isHunted());
+    EXPECT_TRUE(hud->hasHuntTarget());
+    EXPECT_FALSE(hud->isHuntMode());
+
+    // Once the hunted player has left, the choice lapses and nobody is marked any more.
+    *world->getPlayerSlot(3) = nullptr;
+    hud->render(*renderer);
+    EXPECT_FALSE(hud->hasHuntTarget());
+    leader->setHunted(true);
+    hud->render(*renderer);
+    EXPECT_FALSE(leader->isHunted());
+
+    UserPlayer::setCurrent(nullptr);
+    user.reset();
+    GameWorld::setCurrentWorld(nullptr);
 }
 
 TEST_F(HudDrawTest, RestartHintNamesTheKey) {
