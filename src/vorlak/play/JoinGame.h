@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace vorlak {
 
@@ -15,6 +16,17 @@ struct LaunchOptions;
 
 /// Joins the server the options name; false, with the error reported, when it fails.
 bool performJoin(const LaunchOptions& options);
+
+/// Who joined where: the callsign, server name and port of the last join. The menus may change
+/// the launch options during a game, so what belongs to the joined server (its stored password)
+/// is chosen by this.
+struct JoinedServer {
+    std::string callsign;
+    std::string serverName;
+    int port = 0;
+};
+const JoinedServer& joinedServer();
+
 /// The world the server sends, from the cache when it holds the same world; null when it fails.
 std::unique_ptr<GameWorld> fetchWorld(ServerLink& link);
 /// Removes the oldest world cache files beyond the cache's limit.
