@@ -188,6 +188,10 @@ private:
     bool drivingKeyHeld_ = false;
     int stuckCount_ = 0;
     bool spawnRequested_ = false;
+    /// When this pause began, in real time; each tank has its own, so that a robot driving on
+    /// does not restart the user's.
+    bool pauseClockRunning_ = false;
+    Timestamp pauseStart_;
 };
 
 } // namespace vorlak

@@ -13,13 +13,6 @@ namespace vorlak {
 
 namespace {
 
-/// The pause clock, one for the whole program: the user's tank and the robots share it.
-struct PauseClock {
-    bool running = false;
-    Timestamp start;
-};
-PauseClock pauseClock;
-
 bool isSelfDamaging(const FlagKind& flag) { return &flag == &Flags::ShockWave || &flag == &Flags::Thief; }
 
 SoundEffect firingSound(const FlagKind& flag) {
@@ -111,15 +104,15 @@ void UserPlayer::stepFrame(float dt) {
         for (auto& shot : shots_)
             if (shot) shot->extendReload(dt);
         const Timestamp now = Timestamp::getCurrent();
-        if (!pauseClock.running) {
-            pauseClock.running = true;
-            pauseClock.start = now;
-        } else if (now - pauseClock.start > VariableDatabase::instance().eval(GameVariables::PauseDropTime)) {
+        if (!pauseClockRunning_) {
+            pauseClockRunning_ = true;
+            pauseStart_ = now;
+        } else if (now - pauseStart_ > VariableDatabase::instance().eval(GameVariables::PauseDropTime)) {
             dropFlag();
-            pauseClock.start = Timestamp::getMaxTime();
+            pauseStart_ = Timestamp::getMaxTime();
         }
     } else {
-        pauseClock.running = false;
+        pauseClockRunning_ = false;
     }
 
     for (auto& shot : shots_) {
