@@ -6,6 +6,7 @@
 
 #include "config/GameVariables.h"
 #include "config/KeyEvent.h"
+#include "config/TranslationCatalog.h"
 #include "config/VariableCache.h"
 #include "config/VariableDatabase.h"
 #include "media/PngWriter.h"
@@ -35,6 +36,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <numbers>
@@ -531,6 +533,20 @@ TEST_F(HudDrawTest, RestartHintNamesTheKey) {
     EXPECT_EQ(hud->getRestartLabel(), "Press \"r\" or Right Mouse to start");
     hud->setRestartKeyName("100%s");
     EXPECT_EQ(hud->getRestartLabel(), "Press 100%s to start");
+
+    // A translation is filled in, never used as a format, whatever it holds.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("hud-draw-l10n-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::filesystem::create_directories(folder / "l10n");
+    std::ofstream(folder / "l10n" / "vorlak_xt.po") << "msgid \"Press %s to start\"\nmsgstr \"%n%x go %s\"\n";
+    {
+        TranslationCatalogSet catalogs(folder.string(), "vorlak");
+        ASSERT_NE(catalogs.getCatalog("xt", true), nullptr);
+        hud->setRestartKeyName("Right Mouse");
+        EXPECT_EQ(hud->getRestartLabel(), "%n%x go Right Mouse");
+    }
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -10,10 +10,10 @@
 #include "vorlak/hud/PlayerLabels.h"
 #include "vorlak/hud/ScoreSheet.h"
 #include "vorlak/hud/StatusLine.h"
-#include "vorlak/menus/HUDuiWidget.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -155,11 +155,10 @@ class TranslatedHud : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = std::filesystem::temp_directory_path() /
-                 ("hud-l10n-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+                 ("hud-l10n-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
         std::filesystem::create_directories(folder / "l10n");
         std::ofstream(folder / "l10n" / "vorlak_xt.po")
             << "msgid \"Reloaded in %.1f\"\nmsgstr \"%s%n wait %.1f %d\"\n"
-               "msgid \"Press %s to start\"\nmsgstr \"%n%x go %s\"\n"
                "msgid \"Ready\"\nmsgstr \"Bereit\"\n";
         set = std::make_unique<TranslationCatalogSet>(folder.string(), "vorlak");
         ASSERT_NE(set->getCatalog("xt", true), nullptr);
@@ -178,7 +177,6 @@ TEST_F(TranslatedHud, TranslationsAreNeverFormats) {
     input.firing = FiringStatus::Loading;
     input.reloadTime = 2.0f;
     EXPECT_EQ(composeStatusLine(input).centre.text, "%s%n wait 2.0 %d");
-    EXPECT_EQ(fillPlaceholder(localText("Press %s to start"), "%s", "\"r\""), "%n%x go \"r\"");
 }
 
 TEST(ScoreSheet, TankLineTexts) {
