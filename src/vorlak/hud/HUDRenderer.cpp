@@ -3,7 +3,6 @@
 #include "base/TextUtils.h"
 #include "config/VariableDatabase.h"
 #include "ogl/DrawState.h"
-#include "ogl/GlPrimitive.h"
 #include "ogl/OpenGl.h"
 #include "render/MainView.h"
 #include "render/ViewRenderer.h"

@@ -2,7 +2,6 @@
 
 #include "base/TextUtils.h"
 #include "config/VariableDatabase.h"
-#include "ogl/OpenGl.h"
 #include "render/MainView.h"
 #include "vorlak/hud/HUDRenderer.h"
 #include "vorlak/menus/HUDuiWidget.h"
