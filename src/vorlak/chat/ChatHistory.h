@@ -26,6 +26,10 @@ public:
     /// One step forward (newer): the text to show, or empty at the front.
     std::string newer();
     void resetPosition() { position_ = 0; }
+    void clear() {
+        texts_.clear();
+        position_ = 0;
+    }
     std::size_t position() const { return position_; }
 
 private:

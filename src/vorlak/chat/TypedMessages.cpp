@@ -247,7 +247,7 @@ void ComposeKeyHandler::accept(const std::string& text) {
     if (text.empty()) return;
     if (text.starts_with("SILENCE")) {
         const std::string name = argumentAfter(text, 8);
-        if (findPlayerByCallSign(name)) {
+        if (!name.empty() && findPlayerByCallSign(name)) {
             addSilenced(state.silenceList, name);
             postMisc("Silenced " + name);
         }

@@ -31,6 +31,27 @@ std::optional<std::array<std::uint8_t, 256>> gammaTableFromSettings() {
     return screenshotGammaTable(variables.eval("gamma"));
 }
 
+/// Writes every file asked for from the read buffer and tells the panel how it went.
+void savePending() {
+    if (pendingScreenshots.empty()) return;
+    const MainView* view = playingState().mainView;
+    if (!view) return;
+    const int width = view->getWidth();
+    const int height = view->getHeight();
+    const auto gamma = gammaTableFromSettings();
+    for (const std::string& name : pendingScreenshots) {
+        const bool saved = writeScreenshot(name, width, height, getAppVersion(), gamma ? &*gamma : nullptr);
+        char text[kPanelTextLimit + 1];
+        if (saved) {
+            std::snprintf(text, sizeof text, "%s: %dx%d", name.c_str(), width, height);
+        } else {
+            std::snprintf(text, sizeof text, "%s: could not be written", name.c_str());
+        }
+        postPanelMessage(nullptr, text, MessageTab::Misc);
+    }
+    pendingScreenshots.clear();
+}
+
 } // namespace
 
 std::string screenshotFileName(int number) {
@@ -72,24 +93,6 @@ std::string screenshotCommand(const std::vector<std::string>& arguments) {
 
 bool isScreenshotRequested() { return !pendingScreenshots.empty(); }
 
-void saveRequestedScreenshots() {
-    if (pendingScreenshots.empty()) return;
-    const MainView* view = playingState().mainView;
-    if (!view) return;
-    const int width = view->getWidth();
-    const int height = view->getHeight();
-    const auto gamma = gammaTableFromSettings();
-    for (const std::string& name : pendingScreenshots) {
-        const bool saved = writeScreenshot(name, width, height, getAppVersion(), gamma ? &*gamma : nullptr);
-        char text[kPanelTextLimit + 1];
-        if (saved) {
-            std::snprintf(text, sizeof text, "%s: %dx%d", name.c_str(), width, height);
-        } else {
-            std::snprintf(text, sizeof text, "%s: could not be written", name.c_str());
-        }
-        postPanelMessage(nullptr, text, MessageTab::Misc);
-    }
-    pendingScreenshots.clear();
-}
+void saveRequestedScreenshots() { savePending(); }
 
 } // namespace vorlak

@@ -5,7 +5,7 @@
 /// "Software" text.
 ///
 /// The command only asks for a picture: the frame loop saves it from the frame it has just drawn,
-/// before the buffers swap, since after a swap the back buffer holds nothing to rely on. The panel
+/// before the buffers swap, since after a swap neither buffer holds a picture to rely on. The panel
 /// then names the file and the picture's size, or says that the file could not be written.
 
 #include <array>
@@ -21,7 +21,8 @@ namespace vorlak {
 std::string screenshotCommand(const std::vector<std::string>& arguments);
 /// Whether a screenshot waits for a drawn frame.
 bool isScreenshotRequested();
-/// Saves every screenshot asked for from the frame just drawn, before the swap.
+/// Saves every screenshot asked for from the frame just drawn; the frame loop calls it every drawn
+/// frame, after the overlays and before the swap.
 void saveRequestedScreenshots();
 
 /// "vlki%04d.png" filled with the number.
