@@ -372,9 +372,13 @@ void saveSettings(DisplayDevice* display, ViewRenderer& renderer, const LaunchOp
     db.set("radarsize", std::to_string(renderer.radarSize()), kProgram);
     db.set("mouseboxsize", std::to_string(renderer.mouseBoxSize()), kProgram);
     db.set("underline", getUnderlineColorMode(), kProgram);
-    const std::vector<std::string> silenced = getSilenceList();
+    saveSilencedCallsigns(getSilenceList());
+}
+
+void saveSilencedCallsigns(const std::vector<std::string>& list) {
+    const std::vector<std::string> silenced = list;
     for (std::size_t i = 0; i < silenced.size() && i < static_cast<std::size_t>(kMaxSilenced); ++i)
-        db.set("silencedPerson" + std::to_string(i), silenced[i], kProgram);
+        variables().set("silencedPerson" + std::to_string(i), silenced[i], kProgram);
 }
 
 int runClient(std::span<const std::string> words) {

@@ -59,6 +59,8 @@ void applySavedChoices(LaunchOptions& options);
 /// Moves the callsigns saved as "silencedPerson0", "silencedPerson1", ... into the list, unsetting
 /// each; the first missing number ends the list.
 void loadSilencedCallsigns(std::vector<std::string>& list);
+/// Saves the list as "silencedPerson0", "silencedPerson1", ... for the next run.
+void saveSilencedCallsigns(const std::vector<std::string>& list);
 
 /// Writes the start-up choices and the display settings back into their variables, so that the
 /// configuration file saves them.

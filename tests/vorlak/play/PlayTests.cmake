@@ -1,0 +1,1 @@
+vorlak_test(playing_state_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/PlayingStateTest.cpp LIBRARIES vorlak_game)
