@@ -80,6 +80,13 @@ void SdlAppWindow::setFullScreen() {
         SDL_SetWindowDisplayMode(window, mode);
         if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0) return;
     }
+    // Without a window manager to honour the full-screen request, the window covers the desktop
+    // only if it is moved and sized to it as well.
+    SDL_DisplayMode desktop{};
+    if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window), &desktop) == 0) {
+        SDL_SetWindowPosition(window, 0, 0);
+        SDL_SetWindowSize(window, desktop.w, desktop.h);
+    }
     SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
