@@ -277,8 +277,8 @@ void FrameLoop::handleServerLoss() {
 void FrameLoop::advanceGameClock(float dt) {
     const GameWorld* world = state.world.get();
     const bool worldGivesTime = world != nullptr && world->hasTimeOfDay();
-    if (!variables().isSet("fixedTime") || worldGivesTime) state.gameClock += dt;
-    if (!worldGivesTime) state.gameClock += 50.0 * dt * state.clockAdjust;
+    state.gameClock = vorlak::advanceGameClock(state.gameClock, dt, variables().isSet("fixedTime"),
+                                               worldGivesTime, state.clockAdjust);
     if (std::abs(state.gameClock - state.lastSkyClock) >= kSkyUpdateSeconds && state.renderer != nullptr) {
         setSkyTime(state.gameClock, *state.renderer);
         state.lastSkyClock = state.gameClock;
@@ -324,11 +324,9 @@ void FrameLoop::runPauseCountdown(float dt) {
         clearAlert();
     }
     if (state.pauseCountdown <= 0.0f) return;
-    const int old = shownSeconds(state.pauseCountdown);
-    state.pauseCountdown -= dt;
+    const std::optional<int> shown = countDown(state.pauseCountdown, dt);
     if (state.pauseCountdown > 0.0f) {
-        if (shownSeconds(state.pauseCountdown) != old && !state.pausedByUnmap)
-            showAlert("Pausing in " + std::to_string(shownSeconds(state.pauseCountdown)));
+        if (shown && !state.pausedByUnmap) showAlert("Pausing in " + std::to_string(*shown));
         return;
     }
     // Spent: the next pause or minimising starts a new countdown.
@@ -377,14 +375,13 @@ void FrameLoop::runDestructCountdown(float dt) {
         clearAlert();
     }
     if (state.destructCountdown <= 0.0f) return;
-    const int old = shownSeconds(state.destructCountdown);
-    state.destructCountdown -= dt;
+    const std::optional<int> shown = countDown(state.destructCountdown, dt);
     if (state.destructCountdown <= 0.0f) {
         state.destructCountdown = 0.0f;
         blowUpTank(*tank, BlowUpReason::SelfDestruct, tank->getId(), nullptr);
         clearAlert();
-    } else if (shownSeconds(state.destructCountdown) != old) {
-        showAlert("Self Destructing in " + std::to_string(shownSeconds(state.destructCountdown)));
+    } else if (shown) {
+        showAlert("Self Destructing in " + std::to_string(*shown));
     }
 }
 
@@ -810,6 +807,19 @@ void renderMenus() {
     DrawState::resetAll();
     menus.render();
     glPopMatrix();
+}
+
+double advanceGameClock(double clock, float dt, bool fixedTime, bool worldGivesTime, float adjust) {
+    if (!fixedTime || worldGivesTime) clock += dt;
+    if (!worldGivesTime) clock += 50.0 * dt * adjust;
+    return clock;
+}
+
+std::optional<int> countDown(float& countdown, float dt) {
+    const int before = shownSeconds(countdown);
+    countdown -= dt;
+    if (countdown <= 0.0f || shownSeconds(countdown) == before) return std::nullopt;
+    return shownSeconds(countdown);
 }
 
 int getZoomFactor() {

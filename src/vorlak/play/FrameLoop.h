@@ -5,6 +5,8 @@
 /// mode, feeds the sound, drives the user's tank and sends its state when the peers' prediction
 /// of it has gone wrong.
 
+#include <optional>
+
 namespace vorlak {
 
 class SceneIndex;
@@ -22,5 +24,13 @@ void queueExplosions(SceneIndex& scene);
 void renderMenus();
 /// "displayZoom" as a whole number within 1 and 8; 1 when it is unset or no number.
 int getZoomFactor();
+
+/// The game's time of day after a pass of dt seconds: it runs unless "fixedTime" holds it, and a
+/// world that gives the time runs it always; otherwise the time keys move it by 50 x dt x adjust.
+double advanceGameClock(double clock, float dt, bool fixedTime, bool worldGivesTime, float adjust);
+
+/// Counts a pending pause or self-destruct down by dt. While it still runs, the whole seconds to
+/// show when they changed (the integer part of the rest + 0.99); nothing otherwise.
+std::optional<int> countDown(float& countdown, float dt);
 
 } // namespace vorlak

@@ -37,11 +37,14 @@
 #include "vorlak/tanks/UserPlayer.h"
 #include "world/FlagKind.h"
 
+#include <algorithm>
+#include <array>
 #include <csignal>
 #include <ctime>
 #include <memory>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace vorlak {
 
@@ -370,45 +373,45 @@ void leaveCurrentGame() {
     state.serverError = false;
 }
 
-void updateLeaderFlags() {
-    PlayingState& state = playingState();
-    HUDRenderer* hud = state.hudRenderer;
-    if (hud == nullptr) return;
-    GameWorld* world = state.world.get();
-    bool anyOther = false;
-    if (world != nullptr)
-        for (int slot = 0; slot < world->playerSlotCount(); ++slot)
-            if (auto* entry = world->getPlayerSlot(slot); entry != nullptr && *entry != nullptr)
-                anyOther = true;
-    if (!anyOther) {
-        hud->setUserLeads(false);
-        hud->setTeamLeads(false);
-        return;
-    }
-
-    const UserPlayer* tank = state.localTank.get();
-    const int myScore = tank != nullptr ? tank->getScore() : 0;
-    bool userLeads = true;
-    for (int slot = 0; slot < world->playerSlotCount(); ++slot) {
-        const auto* entry = world->getPlayerSlot(slot);
-        if (entry != nullptr && *entry != nullptr && (*entry)->getScore() >= myScore) userLeads = false;
-    }
-    hud->setUserLeads(userLeads);
-
-    bool teamLeads = false;
-    if (tank != nullptr && hasTeamColor(tank->getTeam())) {
-        const auto teams = world->getTeams();
-        const int own = teamIndex(tank->getTeam());
+LeaderFlags decideLeaderFlags(std::optional<int> userScore, TeamId userTeam, std::span<const int> otherScores,
+                              std::span<const TeamRecord, kTeamCount> teams) {
+    LeaderFlags flags;
+    if (otherScores.empty()) return flags;
+    const int myScore = userScore.value_or(0);
+    flags.userLeads =
+        std::all_of(otherScores.begin(), otherScores.end(), [&](int score) { return score < myScore; });
+    if (userScore && hasTeamColor(userTeam)) {
         const auto score = [&](int team) {
             const TeamRecord& record = teams[static_cast<std::size_t>(team)];
             return static_cast<int>(record.won) - static_cast<int>(record.lost);
         };
-        teamLeads = true;
+        const int own = teamIndex(userTeam);
+        flags.teamLeads = true;
         for (int team = 0; team < kTeamCount; ++team)
             if (team != own && teams[static_cast<std::size_t>(team)].size > 0 && score(team) >= score(own))
-                teamLeads = false;
+                flags.teamLeads = false;
     }
-    hud->setTeamLeads(teamLeads);
+    return flags;
+}
+
+void updateLeaderFlags() {
+    PlayingState& state = playingState();
+    HUDRenderer* hud = state.hudRenderer;
+    if (hud == nullptr) return;
+    std::vector<int> otherScores;
+    const GameWorld* world = state.world.get();
+    if (world != nullptr)
+        for (int slot = 0; slot < world->playerSlotCount(); ++slot)
+            if (auto* entry = state.world->getPlayerSlot(slot); entry != nullptr && *entry != nullptr)
+                otherScores.push_back((*entry)->getScore());
+    const UserPlayer* tank = state.localTank.get();
+    const std::array<TeamRecord, kTeamCount> noTeams{};
+    const LeaderFlags flags = decideLeaderFlags(
+        tank != nullptr ? std::optional<int>(tank->getScore()) : std::nullopt,
+        tank != nullptr ? tank->getTeam() : TeamId::NoTeam, otherScores,
+        world != nullptr ? world->getTeams() : std::span<const TeamRecord, kTeamCount>(noTeams));
+    hud->setUserLeads(flags.userLeads);
+    hud->setTeamLeads(flags.teamLeads);
 }
 
 } // namespace vorlak

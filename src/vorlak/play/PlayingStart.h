@@ -6,7 +6,11 @@
 ///
 /// Also leaving a game, the sky's time of day and the two lead flags of the heads-up display.
 
+#include "world/Team.h"
+
 #include <ctime>
+#include <optional>
+#include <span>
 
 namespace vorlak {
 
@@ -31,5 +35,15 @@ void setSkyTime(double clock, ViewRenderer& renderer);
 
 /// Recomputes whether the user and the user's team lead, after a change of scores.
 void updateLeaderFlags();
+
+struct LeaderFlags {
+    bool userLeads = false;
+    bool teamLeads = false;
+};
+
+/// Nobody leads without other players. The user leads when every other score is below the user's
+/// (no tank scores 0); a colour team leads when every other team with players is below it.
+LeaderFlags decideLeaderFlags(std::optional<int> userScore, TeamId userTeam, std::span<const int> otherScores,
+                              std::span<const TeamRecord, kTeamCount> teams);
 
 } // namespace vorlak

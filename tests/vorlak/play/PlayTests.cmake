@@ -1,1 +1,3 @@
-vorlak_test(playing_state_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/PlayingStateTest.cpp LIBRARIES vorlak_game)
+vorlak_test(playing_state_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/PlayingStateTest.cpp ${CMAKE_CURRENT_LIST_DIR}/FrameLoopTest.cpp
+    LIBRARIES vorlak_game)
