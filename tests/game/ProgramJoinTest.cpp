@@ -1,0 +1,242 @@
+// The built program against a scripted server on loopback: the join as it travels, the refusals
+// and a lost server as the player reads them, the world cache across runs, and what a server must
+// not be able to do to the player's settings.
+
+#include "ChildProgram.h"
+
+#include "base/Random.h"
+#include "network/Messages.h"
+#include "support/ScriptedServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace vorlak {
+namespace {
+
+constexpr std::uint8_t kMe = 5;
+constexpr int kWaitMs = 60000;
+
+std::vector<std::uint8_t> smallWorld() {
+    std::array<std::uint8_t, 256> buffer;
+    WireWriter out(buffer);
+    out.write(std::uint16_t{32}).writeBytes("he", 2).write(std::uint16_t{1});
+    out.write(400.0f)
+        .write(std::uint16_t{0})
+        .write(std::uint16_t{20})
+        .write(std::uint16_t{3})
+        .write(std::uint16_t{2});
+    out.write(0.0f).write(0.0f).write(std::uint16_t{0}).write(std::uint16_t{0}).write(std::uint32_t{0});
+    out.write(std::uint16_t{29}).writeBytes("bx", 2);
+    out.write(Vec3(10.0f, 20.0f, 0.0f)).write(0.0f).write(Vec3(5.0f, 5.0f, 9.0f)).write(std::uint8_t{0});
+    out.write(std::uint16_t{0}).writeBytes("ed", 2);
+    return {out.written().begin(), out.written().end()};
+}
+
+std::vector<std::uint8_t> allFlagKinds() {
+    std::array<std::uint8_t, 1024> buffer;
+    WireWriter out(buffer);
+    NegotiateFlags::writeAllKinds(out);
+    return {out.written().begin(), out.written().end()};
+}
+
+std::string readWhole(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+/// One run of the program with a home of its own.
+class ProgramRun {
+public:
+    explicit ProgramRun(const std::filesystem::path& home) : home_(home) {
+        std::filesystem::create_directories(ownFiles());
+        // A configuration that exists: no first-run speed test.
+        if (!std::filesystem::exists(configFile())) std::ofstream(configFile()) << "\n";
+    }
+
+    bool start(std::uint16_t port, std::vector<std::string> extra = {}) {
+        std::vector<std::string> arguments{"-window", "-mute", "-echo", "-directory", VORLAK_DATA_DIRECTORY};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        arguments.push_back("me@127.0.0.1:" + std::to_string(port));
+        return program_.start(VORLAK_PROGRAM, arguments,
+                              {{"HOME", home_.string()}, {"SDL_AUDIODRIVER", "dummy"}}, home_ / "output.txt");
+    }
+    std::string output() const { return readWhole(home_ / "output.txt"); }
+    /// Waits until the program has written the text.
+    bool waitFor(std::string_view text, int waitMs = kWaitMs) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+        while (std::chrono::steady_clock::now() < until) {
+            if (output().find(text) != std::string::npos) return true;
+            if (!program_.isRunning()) return output().find(text) != std::string::npos;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    int stop() { return program_.stop(20000); }
+
+    std::filesystem::path ownFiles() const { return home_ / "My Vorlak Files"; }
+    std::filesystem::path configFile() const { return ownFiles() / "vorlak19.vkc"; }
+    std::filesystem::path cacheFile(std::string_view hash) const {
+        return ownFiles() / "cache" / (std::string(hash) + ".vwc");
+    }
+
+private:
+    std::filesystem::path home_;
+    test::ChildProgram program_;
+};
+
+class ProgramJoinTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home = std::filesystem::temp_directory_path() /
+               ("vorlak-game-" + std::to_string(randomValue()) + std::to_string(randomValue()));
+        std::filesystem::create_directories(home);
+        hash = "gametest" + std::to_string(randomValue());
+    }
+    void TearDown() override {
+        std::error_code error;
+        std::filesystem::remove_all(home, error);
+    }
+
+    /// Plays the server's side of the join up to the entry request, which it hands back.
+    std::optional<test::Frame> serveUntilEntry(test::ScriptedServer& server, bool expectDownload,
+                                               std::vector<test::Frame>* frames = nullptr) {
+        if (!server.waitForClient(kWaitMs)) return std::nullopt;
+        auto next = [&]() {
+            auto frame = server.receiveFrame(kWaitMs);
+            if (frame && frames) frames->push_back(*frame);
+            return frame;
+        };
+        auto frame = next();
+        if (!frame || frame->code != toWire(MessageCode::NegotiateFlags)) return frame;
+        server.sendFrame(toWire(MessageCode::NegotiateFlags));
+        frame = next();
+        if (!frame || frame->code != toWire(MessageCode::WorldHash)) return frame;
+        server.send(toClient::WorldHash{hash});
+        frame = next();
+        if (expectDownload && frame && frame->code == toWire(MessageCode::GetWorld)) {
+            server.send(toClient::WorldChunk{0, world});
+            frame = next();
+        }
+        return frame;
+    }
+    void accept(test::ScriptedServer& server) {
+        server.sendFrame(toWire(MessageCode::Accept));
+        auto other = toClient::AddPlayer{};
+        other.playerId = 3;
+        other.team = TeamId::RogueTeam;
+        other.callsign = "bob";
+        server.send(other);
+        auto own = other;
+        own.playerId = kMe;
+        own.callsign = "me";
+        server.send(own);
+    }
+
+    std::filesystem::path home;
+    std::string hash;
+    const std::vector<std::uint8_t> world = smallWorld();
+};
+
+TEST_F(ProgramJoinTest, JoinsPlaysAndReportsTheLostServer) {
+    test::ScriptedServer server(test::Greeting::standard(kMe));
+    ProgramRun run(home);
+    ASSERT_TRUE(run.start(server.port()));
+    std::vector<test::Frame> frames;
+    const auto entry = serveUntilEntry(server, true, &frames);
+    ASSERT_TRUE(entry) << run.output();
+    ASSERT_EQ(frames.size(), 4u);
+    EXPECT_EQ(frames[0].payload, allFlagKinds());
+    EXPECT_TRUE(frames[1].payload.empty());
+    EXPECT_EQ(frames[2].payload, (std::vector<std::uint8_t>{0, 0, 0, 0}));
+
+    // The entry: a tank, the callsign and an e-mail text, each ended by a NUL.
+    ASSERT_EQ(entry->code, toWire(MessageCode::Enter));
+    const auto& bytes = entry->payload;
+    ASSERT_EQ(bytes.size(), 165u);
+    EXPECT_EQ(bytes[0], 0);
+    EXPECT_EQ(bytes[1], 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[4])), "me");
+    EXPECT_EQ(bytes[4 + 31], 0);
+    EXPECT_EQ(bytes[36 + 127], 0);
+    EXPECT_EQ(bytes[164], 0);
+    accept(server);
+
+    // A server may set game rules, but not where the player's files are.
+    const std::array<toClient::Variable, 2> variables{{{"_tankSpeed", "31"}, {"directory", "/elsewhere"}}};
+    std::array<std::uint8_t, 128> sv;
+    WireWriter out(sv);
+    ASSERT_TRUE(toClient::SetVariables::write(out, variables));
+    server.sendFrame(toWire(MessageCode::SetVariables), out.written());
+    server.send(toClient::Message{3, kAllPlayersId, "hello\033]0;owned\007 there"});
+    EXPECT_TRUE(run.waitFor("hello")) << run.output();
+    EXPECT_EQ(run.output().find('\007'), std::string::npos) << "no control bytes reach the terminal";
+    EXPECT_EQ(readWhole(run.cacheFile(hash)), std::string(world.begin(), world.end()));
+
+    server.hangUp();
+    EXPECT_TRUE(run.waitFor("Server communication error")) << run.output();
+    EXPECT_EQ(run.stop(), 0);
+    const std::string config = readWhole(run.configFile());
+    EXPECT_EQ(config.find("/elsewhere"), std::string::npos) << config;
+    EXPECT_EQ(config.find("_tankSpeed"), std::string::npos) << config;
+}
+
+TEST_F(ProgramJoinTest, ASecondJoinTakesTheWorldFromTheCache) {
+    {
+        test::ScriptedServer server(test::Greeting::standard(kMe));
+        ProgramRun run(home);
+        ASSERT_TRUE(run.start(server.port()));
+        const auto entry = serveUntilEntry(server, true);
+        ASSERT_TRUE(entry && entry->code == toWire(MessageCode::Enter)) << run.output();
+        accept(server);
+        server.send(toClient::Message{kServerPlayerId, kAllPlayersId, "joined once"});
+        EXPECT_TRUE(run.waitFor("joined once")) << run.output();
+        EXPECT_EQ(run.stop(), 0);
+    }
+    ASSERT_TRUE(std::filesystem::exists(ProgramRun(home).cacheFile(hash)));
+    test::ScriptedServer server(test::Greeting::standard(kMe));
+    ProgramRun run(home);
+    ASSERT_TRUE(run.start(server.port()));
+    const auto entry = serveUntilEntry(server, false);
+    ASSERT_TRUE(entry) << run.output();
+    EXPECT_EQ(entry->code, toWire(MessageCode::Enter)) << "no download of a cached world";
+    accept(server);
+    server.send(toClient::Message{kServerPlayerId, kAllPlayersId, "joined twice"});
+    EXPECT_TRUE(run.waitFor("joined twice")) << run.output();
+    EXPECT_EQ(run.stop(), 0);
+}
+
+TEST_F(ProgramJoinTest, RefusalsReachThePlayer) {
+    struct Case {
+        std::vector<std::uint8_t> reply;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{test::messageFrame(toClient::Reject{4}), "This team is full.  Try another team."},
+          Case{test::messageFrame(toClient::Reject{5}), "This game is full.  Try again later."}}) {
+        test::ScriptedServer server(test::Greeting::standard(kMe));
+        ProgramRun run(home);
+        ASSERT_TRUE(run.start(server.port()));
+        const auto entry = serveUntilEntry(server, true);
+        ASSERT_TRUE(entry && entry->code == toWire(MessageCode::Enter)) << run.output();
+        server.sendRaw(c.reply);
+        EXPECT_TRUE(run.waitFor(c.text)) << run.output();
+        EXPECT_TRUE(server.clientClosed()) << "nothing stays joined";
+        EXPECT_EQ(run.stop(), 0);
+    }
+
+    test::ScriptedServer other(test::Greeting::withVersion("VLKS0001", kMe));
+    ProgramRun run(home);
+    ASSERT_TRUE(run.start(other.port()));
+    EXPECT_TRUE(run.waitFor("Incompatible server version VLKS0001")) << run.output();
+    EXPECT_EQ(run.stop(), 0);
+}
+
+} // namespace
+} // namespace vorlak
