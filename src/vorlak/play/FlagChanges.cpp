@@ -40,21 +40,20 @@ void onFlagLost(Player& player) {
 void refreshFlagHelp(const FlagKind& flag) {
     PlayingState& state = playingState();
     HUDRenderer* hud = state.hudRenderer;
-    if (!hud) return;
-
-    if (&flag == &Flags::Null) {
-        hud->setColor(kPlainHud[0], kPlainHud[1], kPlainHud[2]);
-        hud->showAlert(kFlagAlertLine, {}, 0.0f, false);
-    } else {
-        const Vec3 color = flag.color();
-        hud->setColor(color.x, color.y, color.z);
-        hud->showAlert(kFlagAlertLine, flag.name, kFlagNameSeconds, flag.isSticky());
+    if (hud) {
+        if (&flag == &Flags::Null) {
+            hud->setColor(kPlainHud[0], kPlainHud[1], kPlainHud[2]);
+            hud->showAlert(kFlagAlertLine, {}, 0.0f, false);
+        } else {
+            const Vec3 color = flag.color();
+            hud->setColor(color.x, color.y, color.z);
+            hud->showAlert(kFlagAlertLine, flag.name, kFlagNameSeconds, flag.isSticky());
+        }
+        if (VariableDatabase::instance().isTrue("displayFlagHelp")) hud->showFlagHelp(flag, kFlagHelpSeconds);
     }
-    if (VariableDatabase::instance().isTrue("displayFlagHelp")) hud->showFlagHelp(flag, kFlagHelpSeconds);
-
     if (state.world && state.radarRenderer) {
         state.radarRenderer->setJamming(&flag == &Flags::Jamming);
-        hud->showAltitudeTape(&flag == &Flags::Jumping || state.world->hasJumping());
+        if (hud) hud->showAltitudeTape(&flag == &Flags::Jumping || state.world->hasJumping());
     }
 }
 

@@ -1,0 +1,150 @@
+#include "PlayWindowFixture.h"
+
+#include "config/KeyBindings.h"
+#include "geometry/effects/BillboardSceneNode.h"
+#include "vorlak/menus/MainMenu.h"
+#include "vorlak/menus/MenuStack.h"
+#include "vorlak/play/MessagePosting.h"
+#include "vorlak/play/WindowEvents.h"
+
+namespace vorlak::test {
+namespace {
+
+TEST_F(PlayWindowTest, PanelMessagesCarryTheSendersCallsign) {
+    UserPlayer& tank = spawnTank();
+    postPanelMessage(&tank, "hello", MessageTab::Chat);
+    postPanelMessage(nullptr, "plain", MessageTab::Misc);
+    showMovementMode();
+    tank.setKeyboardDriving(true);
+    showMovementMode();
+    EXPECT_EQ(panelLines(),
+              (std::vector<std::string>{"me: hello", "plain", "Mouse movement", "Keyboard movement"}));
+}
+
+TEST_F(PlayWindowTest, LosingAFlagIsToldAndTheThiefHoldsFire) {
+    UserPlayer& tank = spawnTank();
+    NetPlayer& other = addRemote(3, "three");
+    tank.setFlag(Flags::Thief);
+    onFlagLost(tank);
+    EXPECT_EQ(&tank.getFlag(), &Flags::Null);
+    EXPECT_NEAR(tank.getReloadTime(), VariableDatabase::instance().eval("_thiefDropTime"), 0.1f);
+
+    other.setFlag(Flags::HighSpeed);
+    onFlagLost(other);
+    onFlagLost(other);
+    EXPECT_EQ(&other.getFlag(), &Flags::Null);
+
+    tank.setFlag(Flags::QuickTurn);
+    listen();
+    run("drop");
+    EXPECT_EQ(panelLines(),
+              (std::vector<std::string>{"me: dropped Thief flag", "three: dropped High Speed flag",
+                                        "me: dropped Quick Turn flag"}));
+}
+
+TEST_F(PlayWindowTest, FireShootsWhileTheFireKeyIsHeld) {
+    spawnTank();
+    listen();
+    playingState().fireHeld = true;
+    run("fire");
+    EXPECT_EQ(count(received(), MessageCode::ShotBegin), 1);
+}
+
+TEST_F(PlayWindowTest, IdentifyTellsThePanelWhatItSees) {
+    UserPlayer& tank = spawnTank();
+    addRemote(3, "near", {50.0f, 0.0f, 0.0f}).setFlag(Flags::Jumping);
+    run("identify");
+    tank.setFlag(Flags::GuidedMissile);
+    run("identify");
+    tank.setFlag(Flags::Colorblindness);
+    run("identify");
+    EXPECT_EQ(panelLines(),
+              (std::vector<std::string>{"Looking at near (Blue Team) with Jumping",
+                                        "Locked on near (Blue Team) with Jumping", "Looking at a tank"}));
+}
+
+TEST_F(PlayWindowTest, HuntModeTakesTheArrowsAndTheBoundKeys) {
+    spawnTank();
+    listen();
+    const KeyEvent fireKey = KeyEvent::ofCharacter('f');
+    const KeyEvent dropKey = KeyEvent::ofCharacter('d');
+    KeyBindings::instance().bind(fireKey, true, "fire");
+    KeyBindings::instance().bind(dropKey, true, "drop");
+    VariableDatabase::instance().set("displayScore", "0", AccessLevel::Program);
+
+    run("hunt");
+    ASSERT_TRUE(hud().isHuntMode());
+    EXPECT_EQ(hud().getHuntCursor(), 0);
+    EXPECT_TRUE(VariableDatabase::instance().isTrue("displayScore"));
+
+    addRemote(3, "three");
+    addRemote(4, "four");
+    processPlayingKey(KeyEvent::ofSpecial(SpecialKey::DownArrow), true);
+    processPlayingKey(KeyEvent::ofSpecial(SpecialKey::DownArrow), false);
+    const int down = hud().getHuntCursor();
+    processPlayingKey(dropKey, true);
+    EXPECT_EQ(hud().getHuntCursor(), down - 1);
+    processPlayingKey(fireKey, true);
+    processPlayingKey(fireKey, false);
+    EXPECT_FALSE(playingState().fireHeld) << "the fire key chooses a row instead of firing";
+    EXPECT_EQ(count(received(), MessageCode::ShotBegin), 0);
+
+    // With a hunted player chosen, hunt only forgets the choice.
+    hud().setHuntTargetChosen(true);
+    run("hunt");
+    EXPECT_FALSE(hud().hasHuntTarget());
+    EXPECT_TRUE(hud().isHuntMode());
+    KeyBindings::instance().unbind(fireKey, true);
+    KeyBindings::instance().unbind(dropKey, true);
+}
+
+TEST_F(PlayWindowTest, EscapeOpensTheMainMenuWhateverItIsBoundTo) {
+    PlayingState& state = playingState();
+    state.mainMenu = std::make_unique<MainMenu>();
+    spawnTank();
+    const KeyEvent escape = KeyEvent::ofCharacter(KeyCharacters::Escape);
+    KeyBindings::instance().bind(escape, true, "time forward");
+
+    processPlayingKey(escape, true);
+    processPlayingKey(escape, false);
+    EXPECT_EQ(MenuStack::instance().top(), state.mainMenu.get());
+    EXPECT_EQ(state.clockAdjust, 0.0f);
+
+    while (MenuStack::instance().isActive()) MenuStack::instance().pop();
+    KeyBindings::instance().unbind(escape, true);
+    state.mainMenu.reset();
+}
+
+TEST_F(PlayWindowTest, ExplosionsNeedTheirPicturesBlendingTexturesAndQuality) {
+    PlayingState& state = playingState();
+    VariableDatabase& variables = VariableDatabase::instance();
+    variables.set("maxQuality", "3", AccessLevel::Program);
+    variables.set("blend", "1", AccessLevel::Program);
+    variables.set("texture", "1", AccessLevel::Program);
+    const Vec3 here{0.0f, 0.0f, 5.0f};
+    EXPECT_FALSE(spawnExplosion(here, 1.0f, 1.0f)) << "no pictures";
+
+    state.explosionTemplates.push_back(
+        std::make_unique<BillboardSceneNode>(std::array<float, 3>{0.0f, 0.0f, 0.0f}));
+    state.renderer->setQualityLevel(1);
+    EXPECT_FALSE(spawnShotExplosion(here));
+    state.renderer->setQualityLevel(2);
+    variables.set("blend", "0", AccessLevel::Program);
+    EXPECT_FALSE(spawnTankExplosion(here));
+    variables.set("blend", "1", AccessLevel::Program);
+    EXPECT_TRUE(spawnShotPuff(here));
+    ASSERT_EQ(state.explosions.size(), 1u);
+    EXPECT_FLOAT_EQ(state.explosions[0]->getDuration(), 0.8f);
+
+    // A big one is a cluster.
+    state.explosions.clear();
+    EXPECT_TRUE(spawnExplosion(here, 3.0f * variables.eval("_tankLength"), 1.2f));
+    EXPECT_GE(state.explosions.size(), 4u);
+    EXPECT_LE(state.explosions.size(), 11u);
+
+    state.explosions.clear();
+    state.explosionTemplates.clear();
+}
+
+} // namespace
+} // namespace vorlak::test
