@@ -187,6 +187,58 @@ TEST_F(ProgramJoinTest, JoinsPlaysAndReportsTheLostServer) {
     EXPECT_EQ(config.find("_tankSpeed"), std::string::npos) << config;
 }
 
+TEST_F(ProgramJoinTest, ThePanelTellsOfPlayersKillsFlagsAndChat) {
+    test::ScriptedServer server(test::Greeting::standard(kMe));
+    ProgramRun run(home);
+    ASSERT_TRUE(run.start(server.port()));
+    const auto entry = serveUntilEntry(server, true);
+    ASSERT_TRUE(entry && entry->code == toWire(MessageCode::Enter)) << run.output();
+    accept(server);
+
+    auto player = [](std::uint8_t id, std::uint16_t type, std::string_view callsign) {
+        toClient::AddPlayer message;
+        message.playerId = id;
+        message.playerType = type;
+        message.team = TeamId::RedTeam;
+        message.callsign = callsign;
+        return message;
+    };
+    FlagRecord flag;
+    flag.kind = &Flags::HighSpeed;
+    flag.status = FlagStatus::OnTank;
+    flag.owner = 3;
+    PlayerUpdate paused;
+    paused.playerId = 3;
+    paused.state.order = 1;
+    paused.state.status = 0x02;
+
+    server.send(player(4, kTankPlayer, "carl"));
+    server.send(player(6, 9, "dave"));
+    server.send(toClient::Killed{3, 3, 5, -1});
+    server.send(toClient::Killed{4, 9, 1, -1});
+    server.send(toClient::Killed{4, 3, 1, -1});
+    server.send(toClient::GrabFlag{3, 0, flag});
+    server.send(toClient::DropFlag{3, 0, flag});
+    server.send(paused);
+    server.send(toClient::Message{3, 4, "secret between them"});
+    server.send(toClient::Message{3, kMe, "psst"});
+    server.send(toClient::Message{3, teamChannelId(TeamId::RogueTeam), "rogues only"});
+    server.send(toClient::Message{kServerPlayerId, kAllPlayersId, "welcome"});
+    server.send(toClient::RemovePlayer{4});
+    server.send(toClient::ScoreOver{3, toClient::ScoreOver::kSinglePlayer});
+    ASSERT_TRUE(run.waitFor("bob (Rogue) won the game")) << run.output();
+
+    const std::string output = run.output();
+    for (std::string_view line :
+         {"carl: joining as a tank", "dave: joining as an unknown type", "bob: blew myself up",
+          "carl: destroyed by (UNKNOWN)", "carl: destroyed by bob", "bob: grabbed High Speed flag",
+          "bob: dropped High Speed flag", "bob: Paused", "[bob->] psst", "[Team] bob: rogues only",
+          "SERVER: welcome", "carl: signing off"})
+        EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
+    EXPECT_EQ(output.find("secret between them"), std::string::npos) << "a message between two others";
+    EXPECT_EQ(run.stop(), 0);
+}
+
 TEST_F(ProgramJoinTest, ASecondJoinTakesTheWorldFromTheCache) {
     {
         test::ScriptedServer server(test::Greeting::standard(kMe));

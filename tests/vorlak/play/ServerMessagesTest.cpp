@@ -1,6 +1,8 @@
 #include "JoinedGameFixture.h"
 
+#include "network/ServerLink.h"
 #include "support/ReportCollector.h"
+#include "support/ScriptedServer.h"
 #include "vorlak/play/ServerMessageHandlers.h"
 #include "vorlak/tanks/NetPlayer.h"
 #include "vorlak/tanks/WorldWeaponPlayer.h"
@@ -333,6 +335,34 @@ TEST(ServerMessagesTest, FlagsTeamsAndFacesOutsideTheWorldChangeNothing) {
     game.spawn(3);
     game.receive(toClient::Teleport{3, 0, 5});
     EXPECT_FALSE(findPlayerById(3)->isTeleporting()) << "this world has no teleporter";
+}
+
+TEST(ServerMessagesTest, AFlagGrabbedOffTheGroundIsDroppedAtOnceAndPingsAreEchoed) {
+    test::ScriptedServer server;
+    auto link = std::make_unique<ServerLink>(server.address(), server.port());
+    ASSERT_TRUE(server.waitForClient());
+    JoinedGame game;
+    playingState().serverLink = std::move(link);
+    FlagRecord flag;
+    flag.kind = &Flags::HighSpeed;
+    flag.status = FlagStatus::OnTank;
+    flag.owner = kMe;
+
+    // Not spawned: neither on the ground nor on a building.
+    game.receive(toClient::GrabFlag{kMe, 0, flag});
+    auto sent = server.receiveFrame(2000);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->code, toWire(MessageCode::DropFlag));
+
+    game.spawn(kMe);
+    game.receive(toClient::GrabFlag{kMe, 1, flag});
+    EXPECT_EQ(&game.me().getFlag(), &Flags::HighSpeed);
+    game.receive(LagPing{{0x12, 0x34}});
+    sent = server.receiveFrame(2000);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->code, toWire(MessageCode::LagPing)) << "no drop from the ground";
+    EXPECT_EQ(sent->payload, (std::vector<std::uint8_t>{0x12, 0x34}));
+    playingState().serverLink.reset();
 }
 
 TEST(ServerMessagesTest, GameEndsAndForcedDisconnects) {
