@@ -391,13 +391,25 @@ TEST_F(ShotStrategyTest, AMissileEndsInTheGroundAndCannotHitItsShooterAtFirst) {
     EXPECT_EQ(missile.checkHit(shooter, impact), kNoHitTime);
 }
 
-TEST_F(ShotStrategyTest, AMissileThatCannotMoveExpires) {
+TEST_F(ShotStrategyTest, AShotThatCannotMoveOrGrowExpires) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (const Vec3& velocity : {Vec3(0.0f, 0.0f, 0.0f), Vec3(nan, 1.0f, 0.0f)}) {
-        RemoteShotInstance missile(record(Flags::GuidedMissile, velocity));
-        missile.stepFrame(0.1f);
-        EXPECT_TRUE(missile.isExpired());
-        EXPECT_TRUE(isFiniteVector(missile.getPosition()));
+    struct Case {
+        const FlagKind* flag;
+        Vec3 velocity;
+        float lifetime;
+    };
+    for (const Case& c :
+         {Case{&Flags::Null, Vec3(0, 0, 0), 3.5f}, Case{&Flags::Ricochet, Vec3(nan, 0, 0), 3.5f},
+          Case{&Flags::Laser, Vec3(0, 0, 0), 3.5f}, Case{&Flags::GuidedMissile, Vec3(0, 0, 0), 3.5f},
+          Case{&Flags::GuidedMissile, Vec3(nan, 1, 0), 3.5f}, Case{&Flags::ShockWave, Vec3(0, 0, 0), 0.0f},
+          Case{&Flags::ShockWave, Vec3(0, 0, 0), nan}}) {
+        FireRecord fired = record(*c.flag, c.velocity);
+        fired.lifetime = c.lifetime;
+        RemoteShotInstance shot(fired);
+        shot.stepFrame(0.1f);
+        shot.stepFrame(0.1f);
+        EXPECT_TRUE(shot.isExpired()) << c.flag->name;
+        EXPECT_TRUE(isFiniteVector(shot.getPosition())) << c.flag->name;
     }
 }
 
