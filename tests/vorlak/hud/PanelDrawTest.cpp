@@ -439,6 +439,19 @@ TEST_F(RadarDrawTest, TheMapShowsBuildingsTanksAndFlagsAroundTheUser) {
         EXPECT_TRUE(isDark(pixelOf(closer, 400.0f, 100.0f, -50.0f))) << width;
         VariableDatabase::instance().set("displayRadarRange", "0.5", AccessLevel::Program);
 
+        // A Seer sees the stealthy tank; under Colorblindness every tank has the rogue colour.
+        scene.user->setFlag(Flags::Seer);
+        const Picture seer = drawFrame(shown, panel, radar, false, "radar-seer");
+        EXPECT_TRUE(isLit(pixelOf(seer, 400.0f, 0.0f, 150.0f))) << width;
+        scene.user->setFlag(Flags::Colorblindness);
+        const Picture colorblind = drawFrame(shown, panel, radar, false, "radar-colorblind");
+        const Vec3& rogue = teamRadarColor(TeamId::RogueTeam);
+        const std::uint8_t* blindTank = pixelOf(colorblind, 400.0f, 100.0f, -50.0f);
+        EXPECT_NEAR(blindTank[0], rogue.r * 255.0f, 3.0f) << width;
+        EXPECT_NEAR(blindTank[1], rogue.g * 255.0f, 3.0f) << width;
+        EXPECT_NEAR(blindTank[2], rogue.b * 255.0f, 3.0f) << width;
+        scene.user->setFlag(Flags::Null);
+
         // A paused user's radar is blank.
         const Picture blank = drawFrame(shown, panel, radar, true, "radar-blank");
         EXPECT_EQ(blank.count(square.x, square.y, square.x + square.width, square.y + square.height, isLit),
