@@ -154,6 +154,30 @@ TEST_F(UserTankMotionTest, JumpingNeedsTheWorldsRuleOrTheJumpingFlag) {
     EXPECT_EQ(tank.getLocation(), TankLocation::InAir);
 }
 
+TEST_F(UserTankMotionTest, BurrowSinksTheTankToItsDepthSlowsItAndLetsItRiseWhenDropped) {
+    ProbeTank& tank = spawn();
+    tank.setFlag(Flags::Burrow);
+    // Below ground it sinks at four times gravity's pull of one step, so the depth takes its time.
+    run(1.0f);
+    EXPECT_NEAR(tank.getPosition().z, -0.196f * 0.02f - 0.784f * 0.98f, 1e-3f);
+    run(1.0f);
+    EXPECT_FLOAT_EQ(tank.getPosition().z, -1.32f);
+    EXPECT_EQ(tank.getLocation(), TankLocation::OnGround);
+    EXPECT_FALSE(tank.isFalling());
+
+    tank.requestSpeed(1.0f);
+    EXPECT_FLOAT_EQ(tank.getDesiredSpeed(), 0.8f * 25.0f);
+    tank.requestTurnRate(1.0f);
+    EXPECT_FLOAT_EQ(tank.getDesiredTurnRate(), 0.55f * 0.785398f);
+
+    // Without the flag the floor is the ground again, and the tank climbs back up to it.
+    tank.setFlag(Flags::Null);
+    tank.requestSpeed(0.0f);
+    run(2.0f);
+    EXPECT_EQ(tank.getPosition().z, 0.0f);
+    EXPECT_EQ(tank.getLocation(), TankLocation::OnGround);
+}
+
 TEST_F(UserTankMotionTest, DrivesThroughDriveThroughBuildingsAndIsSealedInsideOthersWithTheOverthruster) {
     const BoxBuilding open = box({20.0f, 0.0f, 0.0f}, 5.0f, 5.0f, 10.0f, true);
     const BoxBuilding solid = box({20.0f, 40.0f, 0.0f}, 5.0f, 5.0f, 10.0f);
