@@ -14,6 +14,7 @@
 #include "vorlak/hud/ControlPanel.h"
 #include "vorlak/hud/HUDRenderer.h"
 
+#include <cstdio>
 #include <sstream>
 
 namespace vorlak::test {
@@ -50,7 +51,8 @@ protected:
 
     void TearDown() override {
         if (!window) return CommandTest::TearDown();
-        if (capturing) ::testing::internal::GetCapturedStdout();
+        // What is left, a failure's report among it, goes out after all.
+        if (capturing) std::fputs(::testing::internal::GetCapturedStdout().c_str(), stdout);
         PlayingState& state = playingState();
         state.echoToConsole = false;
         CommandTest::TearDown();

@@ -2,6 +2,8 @@
 
 #include "config/KeyBindings.h"
 #include "geometry/effects/BillboardSceneNode.h"
+#include "system/DisplayDevice.h"
+#include "system/WindowEvent.h"
 #include "vorlak/menus/MainMenu.h"
 #include "vorlak/menus/MenuStack.h"
 #include "vorlak/play/MessagePosting.h"
@@ -144,6 +146,52 @@ TEST_F(PlayWindowTest, ExplosionsNeedTheirPicturesBlendingTexturesAndQuality) {
 
     state.explosions.clear();
     state.explosionTemplates.clear();
+}
+
+/// A display with the modes a test gives it, handing out the events it is given.
+class ModeDisplay : public DisplayDevice {
+public:
+    explicit ModeDisplay(int modes) {
+        std::vector<std::unique_ptr<DisplayResolution>> list;
+        for (int i = 0; i < modes; ++i) list.push_back(std::make_unique<DisplayResolution>());
+        storeResolutions(std::move(list), 0);
+    }
+    bool isValid() const override { return true; }
+    bool hasPendingEvent() override { return pending != WindowEventType::None; }
+    bool getEvent(WindowEvent& event) override {
+        event.type = pending;
+        pending = WindowEventType::None;
+        return true;
+    }
+    void deliver(WindowEventType type) {
+        pending = type;
+        handleWindowEvent(*this);
+    }
+
+    WindowEventType pending = WindowEventType::None;
+
+protected:
+    bool applyResolution(int) override { return true; }
+};
+
+// Last in this program: the window stays full screen.
+TEST_F(PlayWindowTest, MinimisingFullScreenReturnsToTheDesktopModeAndBack) {
+    PlayingState& state = playingState();
+    state.mainView->setFullscreen();
+
+    ModeDisplay one(1);
+    one.deliver(WindowEventType::Unmap);
+    EXPECT_EQ(state.savedVideoFormat, -1) << "with one mode there is nothing to switch";
+    EXPECT_EQ(one.getCurrentResolution(), 0);
+    one.deliver(WindowEventType::Map);
+
+    ModeDisplay two(2);
+    ASSERT_TRUE(two.setResolution(1));
+    two.deliver(WindowEventType::Unmap);
+    EXPECT_EQ(state.savedVideoFormat, 1);
+    EXPECT_EQ(two.getCurrentResolution(), 0) << "back to the desktop's mode";
+    two.deliver(WindowEventType::Map);
+    EXPECT_EQ(two.getCurrentResolution(), 1);
 }
 
 } // namespace
