@@ -381,11 +381,37 @@ void saveSilencedCallsigns(const std::vector<std::string>& list) {
         variables().set("silencedPerson" + std::to_string(i), silenced[i], kProgram);
 }
 
-int runClient(std::span<const std::string> words) {
-    PlayingState& state = playingState();
-    const std::string programName = words.empty() ? std::string("vorlak") : words[0];
-    state.programPath = programName;
+namespace {
 
+/// The program from its words to its end: what start-up makes lives here until shutdown deletes it,
+/// in a fixed order.
+class Client {
+public:
+    explicit Client(std::span<const std::string> words) : words(words.begin(), words.end()) {}
+    int run();
+
+private:
+    /// Nothing when start-up goes on, else the exit code.
+    std::optional<int> readSettings();
+    void takeStartupSwitches();
+    bool makePlatformObjects();
+    void prepareOpenGl();
+    void shutDown();
+
+    std::vector<std::string> words;
+    LaunchOptions startOptions;
+    StartupSwitches switches;
+    std::unique_ptr<BadWordFilter> wordFilter;
+    std::unique_ptr<DisplayDevice> display;
+    std::unique_ptr<VisualConfig> visual;
+    std::unique_ptr<AppWindow> window;
+    std::unique_ptr<TranslationCatalogSet> catalogues;
+    std::unique_ptr<MainView> mainView;
+    std::unique_ptr<ViewRenderer> renderer;
+};
+
+int Client::run() {
+    playingState().programPath = words.empty() ? std::string("vorlak") : words[0];
     NetworkStartup network;
     if (!network.started()) {
         reportFatalError("Failed to initialize winsock.  Terminating.\n");
@@ -396,20 +422,26 @@ int runClient(std::span<const std::string> words) {
                          network.minorVersion());
         return 1;
     }
+    if (const auto exitCode = readSettings()) return *exitCode;
+    takeStartupSwitches();
+    if (!makePlatformObjects()) return 1;
+    startSoundUnlessMuted(switches.muteSound, startOptions.hasConfiguration);
+    prepareOpenGl();
+    startPlaying(*display, *renderer, startOptions, switches);
+    shutDown();
+    return 0;
+}
 
-    // Settings: the tables, the configuration file, the saved choices, the command line.
-    LaunchOptions startOptions;
-    StartupSwitches switches;
+/// The tables, the configuration file, the saved choices, the command line.
+std::optional<int> Client::readSettings() {
     loadVariableTables();
     takeCallsignFromEnvironment(startOptions);
     switches.clockStartTime = localTimeNow();
     startOptions.hasConfiguration = readConfiguration();
     if (startOptions.hasConfiguration) applySavedChoices(startOptions);
     startOptions.useUDP = true;
-
-    const std::vector<std::string> wordList(words.begin(), words.end());
     const ProgramVersion version{getAppVersion(), getProtocolVersion()};
-    switch (parseCommandLine(wordList, startOptions, switches, version)) {
+    switch (parseCommandLine(words, startOptions, switches, version)) {
     case CommandLineOutcome::ExitOk:
         return 0;
     case CommandLineOutcome::ExitUsage:
@@ -418,63 +450,71 @@ int runClient(std::span<const std::string> words) {
         break;
     }
     checkFixedTime(switches.clockStartTime);
-    std::unique_ptr<BadWordFilter> wordFilter = loadWordFilter();
+    return std::nullopt;
+}
+
+/// The word filter, the console echo, the robots asked for and the e-mail text.
+void Client::takeStartupSwitches() {
+    PlayingState& state = playingState();
+    wordFilter = loadWordFilter();
     state.activeWordFilter = wordFilter.get();
     state.echoToConsole = switches.echoToConsole;
     state.echoAnsi = switches.echoAnsi;
     state.requestedRobotCount = switches.requestedRobotCount;
-    {
-        const std::string login = os::userName();
-        startOptions.setEmail(workOutEmail(switches.anonymousMode, settingIfSet("email"),
-                                           login.empty() ? std::nullopt : std::optional<std::string>(login),
-                                           NetAddress::canonicalHostName(std::nullopt)));
-    }
+    const std::string login = os::userName();
+    startOptions.setEmail(workOutEmail(switches.anonymousMode, settingIfSet("email"),
+                                       login.empty() ? std::nullopt : std::optional<std::string>(login),
+                                       NetAddress::canonicalHostName(std::nullopt)));
+}
 
-    // The platform objects.
+/// The display, the visual and the window, the media folder, the catalogues and the main view.
+bool Client::makePlatformObjects() {
     SystemFactory& factory = SystemFactory::getInstance();
-    std::unique_ptr<DisplayDevice> display = factory.createDisplayDevice();
+    display = factory.createDisplayDevice();
     if (display == nullptr) {
         reportFatalError("Can't open display.  Exiting.");
-        return 1;
+        return false;
     }
-    std::unique_ptr<VisualConfig> visual = factory.createVisualConfig(*display);
+    visual = factory.createVisualConfig(*display);
     setUpVisual(*visual);
-    std::unique_ptr<AppWindow> window = factory.createAppWindow(*display, *visual);
+    window = factory.createAppWindow(*display, *visual);
     if (window == nullptr || !window->isValid()) {
         reportFatalError("Can't create window.  Exiting.");
-        return 1;
+        return false;
     }
     window->setTitle("vorlak");
     if (variables().isTrue("joystick")) window->initJoystick(variables().get("joystickname"));
     if (variables().isSet("directory")) getAudioDevice().setMediaPath(variables().get("directory"));
-    std::unique_ptr<TranslationCatalogSet> catalogues = loadCatalogues();
+    catalogues = loadCatalogues();
     sizeWindow(*window, *display);
-    auto mainView = std::make_unique<MainView>(*window);
+    mainView = std::make_unique<MainView>(*window);
     if (isFullScreenWanted()) mainView->setFullscreen();
+    return true;
+}
 
-    startSoundUnlessMuted(switches.muteSound, startOptions.hasConfiguration);
-
-    // OpenGL and the view renderer.
+/// The GL defaults, the view renderer with the sky, and the saved display settings.
+void Client::prepareOpenGl() {
     mainView->setMinSize(kMinWindowWidth, kMinWindowHeight);
     window->makeCurrent();
     setOpenGlDefaults();
     watchDepthBuffer();
     chooseFakeCursor();
     applySavedGamma(*window);
-    auto renderer = std::make_unique<ViewRenderer>(*mainView);
+    renderer = std::make_unique<ViewRenderer>(*mainView);
     static const SkyClockAlmanac almanac;
     renderer->setSkyAlmanac(&almanac);
     if (startOptions.hasConfiguration) applySavedDisplaySettings(*renderer);
     applyViewSettings(*mainView, *renderer);
     if (variables().isSet("list")) startOptions.listServerURL = variables().get("list");
     loadSilencedCallsigns(getSilenceList());
+}
 
-    startPlaying(*display, *renderer, startOptions, switches);
-
-    // Shutdown.
+/// The settings back into their file, then the objects in a fixed order: the screen gets its mode
+/// back while sound still runs, and the renderer goes last.
+void Client::shutDown() {
     saveSettings(display.get(), *renderer, startOptions, switches);
     ConfigFile::instance().write(getConfigFileName().string());
-    state.activeWordFilter = nullptr;
+    playingState().activeWordFilter = nullptr;
     wordFilter.reset();
     display->setDefaultResolution();
     mainView.reset();
@@ -486,7 +526,10 @@ int runClient(std::span<const std::string> words) {
     setTranslationCatalogSet(nullptr);
     catalogues.reset();
     renderer.reset();
-    return 0;
 }
+
+} // namespace
+
+int runClient(std::span<const std::string> words) { return Client(words).run(); }
 
 } // namespace vorlak
