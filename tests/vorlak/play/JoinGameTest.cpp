@@ -187,6 +187,22 @@ TEST_F(JoinGameTest, JoinsByteForByteAndTakesTheFirstMessages) {
     EXPECT_EQ(readCachedWorld(worldCachePath(hash)), world) << "the whole world is cached";
 }
 
+TEST_F(JoinGameTest, InARabbitChaseEveryoneButObserversAsksToBeRogue) {
+    for (const TeamId asked : {TeamId::RedTeam, TeamId::ObserverTeam}) {
+        server = std::make_unique<test::ScriptedServer>(test::Greeting::standard(kMe));
+        options.serverPort = server->port();
+        options.team = asked;
+        received.clear();
+        serve(fullJoin(smallWorld(static_cast<std::uint16_t>(GameStyle::RabbitChase))));
+        ASSERT_TRUE(join());
+        ASSERT_EQ(received.size(), 4u);
+        EXPECT_EQ(received[3].payload,
+                  enterPayload(asked == TeamId::ObserverTeam ? TeamId::ObserverTeam : TeamId::RogueTeam));
+        leaveCurrentGame();
+        std::filesystem::remove(worldCachePath(hash));
+    }
+}
+
 TEST_F(JoinGameTest, EachRefusalIsReportedAndLeavesNothingJoined) {
     struct Case {
         std::vector<std::uint8_t> reply;
