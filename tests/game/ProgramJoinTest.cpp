@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <thread>
 
@@ -237,6 +238,66 @@ TEST_F(ProgramJoinTest, ThePanelTellsOfPlayersKillsFlagsAndChat) {
         EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
     EXPECT_EQ(output.find("secret between them"), std::string::npos) << "a message between two others";
     EXPECT_EQ(run.stop(), 0);
+}
+
+TEST_F(ProgramJoinTest, MessagesNamingWhatDoesNotExistChangeNothing) {
+    test::ScriptedServer server(test::Greeting::standard(kMe));
+    ProgramRun run(home);
+    ASSERT_TRUE(run.start(server.port()));
+    const auto entry = serveUntilEntry(server, true);
+    ASSERT_TRUE(entry && entry->code == toWire(MessageCode::Enter)) << run.output();
+    accept(server);
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    FlagRecord flag;
+    flag.kind = &Flags::Genocide;
+    toClient::AddPlayer weapon;
+    weapon.playerId = 253;
+    weapon.callsign = "weapon";
+    toClient::TeamUpdateEntry team{teamFromNumber(40), TeamRecord{1, 1, 1}};
+    std::array<std::uint8_t, 64> tu;
+    WireWriter out(tu);
+    toClient::TeamUpdate::write(out, std::span(&team, 1));
+
+    server.send(weapon);
+    server.send(toClient::RemovePlayer{253});
+    server.send(toClient::RemovePlayer{200});
+    server.send(toClient::Alive{kMe, Vec3(nan, 0.0f, 0.0f), nan});
+    server.send(toClient::GrabFlag{3, 999, flag});
+    server.send(toClient::CaptureFlag{3, 999, TeamId::RedTeam});
+    server.send(toClient::TransferFlag{3, kMe, 999, flag});
+    server.send(toClient::Teleport{3, 999, 999});
+    server.send(toClient::Killed{kMe, 253, 1, 0x7fff});
+    server.send(toClient::Message{200, 201, "nobody to nobody"});
+    server.send(toClient::Message{3, teamChannelId(TeamId::RogueTeam), "still here"});
+    server.sendFrame(toWire(MessageCode::TeamUpdate), out.written());
+    server.send(toClient::Message{kServerPlayerId, kAllPlayersId, "and still here"});
+    EXPECT_TRUE(run.waitFor("and still here")) << run.output();
+    EXPECT_NE(run.output().find("Invalid player identification (253)"), std::string::npos) << run.output();
+    EXPECT_EQ(run.stop(), 0);
+}
+
+TEST_F(ProgramJoinTest, AWorldWhoseChunksDoNotAddUpIsNeitherJoinedNorCached) {
+    test::ScriptedServer server(test::Greeting::standard(kMe));
+    ProgramRun run(home);
+    ASSERT_TRUE(run.start(server.port()));
+    ASSERT_TRUE(server.waitForClient(kWaitMs));
+    auto frame = server.receiveFrame(kWaitMs);
+    ASSERT_TRUE(frame && frame->code == toWire(MessageCode::NegotiateFlags)) << run.output();
+    server.sendFrame(toWire(MessageCode::NegotiateFlags));
+    frame = server.receiveFrame(kWaitMs);
+    ASSERT_TRUE(frame && frame->code == toWire(MessageCode::WorldHash));
+    server.send(toClient::WorldHash{hash});
+    frame = server.receiveFrame(kWaitMs);
+    ASSERT_TRUE(frame && frame->code == toWire(MessageCode::GetWorld));
+    // The chunk claims more is to come; the next one ends the data short of that.
+    server.send(toClient::WorldChunk{100, std::span(world).first(20)});
+    frame = server.receiveFrame(kWaitMs);
+    ASSERT_TRUE(frame && frame->code == toWire(MessageCode::GetWorld));
+    server.send(toClient::WorldChunk{0, std::span(world).subspan(20, 10)});
+    EXPECT_TRUE(run.waitFor("Error downloading world database")) << run.output();
+    EXPECT_EQ(run.stop(), 0);
+    EXPECT_FALSE(std::filesystem::exists(run.cacheFile(hash)));
 }
 
 TEST_F(ProgramJoinTest, ASecondJoinTakesTheWorldFromTheCache) {
