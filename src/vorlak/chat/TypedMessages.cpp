@@ -33,7 +33,8 @@ namespace {
 constexpr std::array<std::string_view, 4> kPasswordCommands{"/password", "/identify", "/register",
                                                             "/setpass"};
 
-/// The tank that the open line was opened with; the line closes when the game changes.
+/// Whether a line is open, and the tank it was opened with: the line closes when the game changes.
+bool lineOpen = false;
 const UserPlayer* lineTank = nullptr;
 bool guardInstalled = false;
 
@@ -75,7 +76,7 @@ void jumpIfBound(const KeyEvent& key) {
 bool lineIsStale() { return userTank() != lineTank; }
 
 void guardLine(void*) {
-    if (openTypedLine() && lineIsStale()) closeTypedLine();
+    if (lineOpen && lineIsStale()) closeTypedLine();
 }
 
 /// Opens a line for the given handler in the current game.
@@ -84,6 +85,7 @@ void startLine(MenuKeyHandler& handler) {
         addFrameCallback(guardLine, nullptr);
         guardInstalled = true;
     }
+    lineOpen = true;
     lineTank = userTank();
     chatHistory().resetPosition();
     HUDui::setDefaultKeyHandler(&handler);
@@ -462,9 +464,19 @@ void openServerCommandLine() {
 void closeTypedLine() {
     chatHistory().resetPosition();
     if (composeHandler) composeHandler->resetMasking();
-    if (openTypedLine()) HUDui::setDefaultKeyHandler(nullptr);
-    if (HUDRenderer* display = hud()) display->setComposePrompt({}, false);
     lineTank = nullptr;
+    if (!lineOpen) return;
+    lineOpen = false;
+    HUDRenderer* display = hud();
+    if (openTypedLine()) {
+        HUDui::setDefaultKeyHandler(nullptr);
+        if (display) display->setComposePrompt({}, false);
+    } else if (display) {
+        // Something else, a menu, has the keyboard by now: the line goes without taking it away.
+        HUDuiWidget* focus = HUDui::getFocus();
+        display->setComposePrompt({}, false);
+        HUDui::setFocus(focus);
+    }
 }
 
 // ---- players ----------------------------------------------------------------------------------

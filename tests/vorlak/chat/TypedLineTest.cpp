@@ -3,6 +3,7 @@
 #include "vorlak/chat/ChatHistory.h"
 #include "vorlak/chat/ServerCommandModes.h"
 #include "vorlak/menus/HUDui.h"
+#include "vorlak/menus/HUDuiTextField.h"
 #include "vorlak/play/WindowEvents.h"
 
 #include <filesystem>
@@ -234,6 +235,21 @@ TEST_F(TypedLineTest, TheLineClosesWhenItsGameEnds) {
     EXPECT_EQ(openTypedLine(), nullptr);
     EXPECT_EQ(HUDui::getDefaultKeyHandler(), nullptr);
     EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(TypedLineTest, LeavingWithoutALineLeavesTheKeyboardWhereItIs) {
+    HUDuiTextField menuField;
+    HUDui::setFocus(&menuField);
+    closeTypedLine();
+    EXPECT_EQ(HUDui::getFocus(), &menuField);
+
+    // A menu that took the keyboard from an open line keeps it when the line goes.
+    run("send all");
+    HUDui::setDefaultKeyHandler(nullptr);
+    HUDui::setFocus(&menuField);
+    closeTypedLine();
+    EXPECT_EQ(HUDui::getFocus(), &menuField);
+    HUDui::setFocus(nullptr);
 }
 
 } // namespace
