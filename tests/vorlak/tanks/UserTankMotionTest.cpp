@@ -113,6 +113,30 @@ TEST_F(UserTankMotionTest, SlidesAlongAWallStruckAtAnAngle) {
     EXPECT_EQ(world->obstacleOverlappingTank(position, tank.getAzimuth(), 3.0f, 1.4f), nullptr);
 }
 
+TEST_F(UserTankMotionTest, TheCarriedFlagSizesTheHullThatMustFitThroughAGap) {
+    // A lane 2 wide between two buildings. A tiny tank's hull is narrowed by twice its factor
+    // (0.8 of 2.8), so it does not fit; a narrow one has no width at all.
+    const BoxBuilding left = box({20.0f, 6.0f, 0.0f}, 10.0f, 5.0f, 10.0f);
+    const BoxBuilding right = box({20.0f, -6.0f, 0.0f}, 10.0f, 5.0f, 10.0f);
+    makeWorld({}, [&](WorldDecoder& decoder) {
+        decoder.addBox(left);
+        decoder.addBox(right);
+    });
+    struct Case {
+        const FlagKind* flag;
+        bool passes;
+    };
+    for (const Case c : {Case{&Flags::Null, false}, Case{&Flags::Tiny, false}, Case{&Flags::Narrow, true},
+                         Case{&Flags::Obesity, false}}) {
+        SCOPED_TRACE(c.flag->name);
+        ProbeTank& tank = spawn();
+        tank.setFlag(*c.flag);
+        tank.requestSpeed(1.0f);
+        run(2.0f);
+        EXPECT_EQ(tank.getPosition().x > 35.0f, c.passes);
+    }
+}
+
 TEST_F(UserTankMotionTest, JumpsOntoABoxLandsOnTopAndFallsOffTheFarEdge) {
     const BoxBuilding building = box({40.0f, 0.0f, 0.0f}, 30.0f, 30.0f, 5.0f);
     makeWorld({.style = style(GameStyle::Jumping)}, [&](WorldDecoder& decoder) { decoder.addBox(building); });
