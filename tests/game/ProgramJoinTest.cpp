@@ -226,6 +226,14 @@ TEST_F(ProgramJoinTest, ThePanelTellsOfPlayersKillsFlagsAndChat) {
     server.send(toClient::Message{3, teamChannelId(TeamId::RogueTeam), "rogues only"});
     server.send(toClient::Message{kServerPlayerId, kAllPlayersId, "welcome"});
     server.send(toClient::RemovePlayer{4});
+    // Two lock-ons within three quarters of a second alert once.
+    GuidedMissile missile;
+    missile.shot.playerId = 3;
+    missile.shot.shotId = 1;
+    missile.targetId = kMe;
+    server.send(toClient::Alive{kMe, Vec3(0.0f, 0.0f, 0.0f), 0.0f});
+    server.send(missile);
+    server.send(missile);
     server.send(toClient::ScoreOver{3, toClient::ScoreOver::kSinglePlayer});
     ASSERT_TRUE(run.waitFor("bob (Rogue) won the game")) << run.output();
 
@@ -237,6 +245,9 @@ TEST_F(ProgramJoinTest, ThePanelTellsOfPlayersKillsFlagsAndChat) {
           "SERVER: welcome", "carl: signing off"})
         EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
     EXPECT_EQ(output.find("secret between them"), std::string::npos) << "a message between two others";
+    const auto lock = output.find("bob: locked on me");
+    ASSERT_NE(lock, std::string::npos) << output;
+    EXPECT_EQ(output.find("bob: locked on me", lock + 1), std::string::npos) << output;
     EXPECT_EQ(run.stop(), 0);
 }
 

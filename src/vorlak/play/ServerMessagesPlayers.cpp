@@ -43,7 +43,8 @@ constexpr int kRunOver = 2;
 /// The shortest time between two "locked on me" alerts, seconds.
 constexpr float kLockAlertInterval = 0.75f;
 
-Timestamp lastLockAlert;
+/// The first alert always plays: the program's clock starts at 0, so "never" lies before that.
+Timestamp lastLockAlert = Timestamp::getMinTime();
 
 bool isFiniteVector(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
