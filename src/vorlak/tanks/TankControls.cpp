@@ -46,6 +46,9 @@ void updateTankControls() {
     } else {
         request = DrivingRequest{0.0f, 0.0f};
     }
+    // A joystick button's binding may have taken the tank away.
+    tank = state.localTank.get();
+    if (!tank) return;
     tank->requestTurnRate(request.turn);
     tank->requestSpeed(request.speed);
 }
