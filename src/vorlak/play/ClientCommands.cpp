@@ -17,6 +17,7 @@
 #include "vorlak/play/ServerMessages.h"
 #include "vorlak/tanks/UserPlayer.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 

@@ -20,7 +20,6 @@
 #include "vorlak/play/ServerMessages.h"
 #include "vorlak/tanks/UserPlayer.h"
 
-#include <cstdio>
 #include <iostream>
 #include <string>
 
