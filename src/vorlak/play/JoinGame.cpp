@@ -26,6 +26,7 @@
 #include "vorlak/tanks/UserPlayer.h"
 #include "world/WorldDecoder.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 

@@ -11,6 +11,7 @@
 #include "vorlak/tanks/UserPlayer.h"
 #include "vorlak/tanks/WorldWeaponPlayer.h"
 
+#include <algorithm>
 #include <array>
 
 namespace vorlak {

@@ -14,6 +14,7 @@
 #include "vorlak/tanks/TankSurroundings.h"
 #include "vorlak/tanks/UserPlayer.h"
 
+#include <array>
 #include <string>
 
 namespace vorlak {
