@@ -58,7 +58,7 @@ public:
     explicit ProgramRun(const std::filesystem::path& home) : home_(home) {
         std::filesystem::create_directories(ownFiles());
         // A configuration that exists: no first-run speed test.
-        if (!std::filesystem::exists(configFile())) std::ofstream(configFile()) << "\n";
+        if (!std::filesystem::exists(configFile())) std::ofstream(configFile()) << "set email me@here\n";
     }
 
     bool start(std::uint16_t port, std::vector<std::string> extra = {}) {
@@ -148,7 +148,7 @@ protected:
 TEST_F(ProgramJoinTest, JoinsPlaysAndReportsTheLostServer) {
     test::ScriptedServer server(test::Greeting::standard(kMe));
     ProgramRun run(home);
-    ASSERT_TRUE(run.start(server.port()));
+    ASSERT_TRUE(run.start(server.port(), {"-team", "red"}));
     std::vector<test::Frame> frames;
     const auto entry = serveUntilEntry(server, true, &frames);
     ASSERT_TRUE(entry) << run.output();
@@ -157,16 +157,14 @@ TEST_F(ProgramJoinTest, JoinsPlaysAndReportsTheLostServer) {
     EXPECT_TRUE(frames[1].payload.empty());
     EXPECT_EQ(frames[2].payload, (std::vector<std::uint8_t>{0, 0, 0, 0}));
 
-    // The entry: a tank, the callsign and an e-mail text, each ended by a NUL.
+    // The entry, whole: a tank for the red team, the callsign and the e-mail text.
     ASSERT_EQ(entry->code, toWire(MessageCode::Enter));
-    const auto& bytes = entry->payload;
-    ASSERT_EQ(bytes.size(), 165u);
-    EXPECT_EQ(bytes[0], 0);
-    EXPECT_EQ(bytes[1], 0);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[4])), "me");
-    EXPECT_EQ(bytes[4 + 31], 0);
-    EXPECT_EQ(bytes[36 + 127], 0);
-    EXPECT_EQ(bytes[164], 0);
+    std::array<std::uint8_t, 256> enter;
+    WireWriter expected(enter);
+    toServer::Enter{kTankPlayer, TeamId::RedTeam, "me", "me@here"}.write(expected);
+    EXPECT_EQ(entry->payload,
+              std::vector<std::uint8_t>(expected.written().begin(), expected.written().end()));
+    EXPECT_EQ(entry->payload.size(), 165u);
     accept(server);
 
     // A server may set game rules, but not where the player's files are.
