@@ -28,6 +28,7 @@
 #include "vorlak/play/MessagePosting.h"
 #include "vorlak/play/PlayingStart.h"
 #include "vorlak/play/PlayingState.h"
+#include "vorlak/play/Screenshot.h"
 #include "vorlak/play/ServerMessages.h"
 #include "vorlak/play/WindowEvents.h"
 #include "vorlak/scenery/BackgroundRenderer.h"
@@ -702,6 +703,8 @@ void FrameLoop::drawFrame(float dt) {
     if (state.showDrawTime && state.hudRenderer != nullptr)
         state.hudRenderer->setFrameDrawTime(static_cast<float>(audio.stopwatch(false)));
     if (fakeCursor) drawFakeCursor();
+    // A screenshot is read from the frame just drawn, before the swap leaves the back buffer undefined.
+    saveRequestedScreenshots();
     state.mainView->getWindow().swapBuffers();
     if (SceneIndex* scene = state.renderer->sceneIndex()) scene->clearMoving();
 }
