@@ -365,6 +365,54 @@ TEST(ServerMessagesTest, AFlagGrabbedOffTheGroundIsDroppedAtOnceAndPingsAreEchoe
     playingState().serverLink.reset();
 }
 
+TEST(ServerMessagesTest, ANewRabbitChangesEveryonesTeam) {
+    JoinedGame game([](WorldDecoder& decoder) {
+        decoder.setGameStyle(static_cast<std::uint16_t>(GameStyle::RabbitChase));
+    });
+    game.add(3, TeamId::RabbitTeam);
+    game.add(4, TeamId::ObserverTeam);
+    game.add(5, TeamId::RogueTeam);
+    game.me().changeTeam(TeamId::RabbitTeam);
+    game.spawn(kMe);
+    ASSERT_TRUE(playingState().localIsRabbit);
+
+    game.receive(toClient::NewRabbit{5});
+    EXPECT_EQ(findPlayerById(5)->getTeam(), TeamId::RabbitTeam);
+    EXPECT_TRUE(findPlayerById(5)->isHunted());
+    EXPECT_EQ(findPlayerById(3)->getTeam(), TeamId::RogueTeam);
+    EXPECT_EQ(findPlayerById(4)->getTeam(), TeamId::ObserverTeam) << "observers stay";
+    EXPECT_EQ(game.me().getTeam(), TeamId::RogueTeam);
+    EXPECT_FALSE(playingState().localIsRabbit);
+
+    game.receive(toClient::NewRabbit{kMe});
+    EXPECT_EQ(game.me().getTeam(), TeamId::RabbitTeam);
+    EXPECT_TRUE(playingState().localIsRabbit);
+    EXPECT_EQ(findPlayerById(5)->getTeam(), TeamId::RogueTeam);
+    EXPECT_FALSE(findPlayerById(5)->isHunted());
+}
+
+TEST(ServerMessagesTest, ACapturedFlagBlowsUpItsTeamWithoutALoss) {
+    JoinedGame game([](WorldDecoder& decoder) {
+        decoder.setGameStyle(static_cast<std::uint16_t>(GameStyle::TeamFlags));
+    });
+    game.add(3, TeamId::BlueTeam);
+    game.me().changeTeam(TeamId::RedTeam);
+    game.spawn(kMe);
+    game.spawn(3);
+    FlagRecord red;
+    red.kind = &Flags::RedTeam;
+    red.status = FlagStatus::OnTank;
+    red.owner = 3;
+    game.receive(toClient::GrabFlag{3, 0, red});
+    ASSERT_EQ(&findPlayerById(3)->getFlag(), &Flags::RedTeam);
+
+    game.receive(toClient::CaptureFlag{3, 0, TeamId::BlueTeam});
+    EXPECT_EQ(&findPlayerById(3)->getFlag(), &Flags::Null);
+    EXPECT_FALSE(game.me().isAlive()) << "the red team's tanks blow up";
+    EXPECT_EQ(game.me().getLosses(), 0);
+    EXPECT_TRUE(findPlayerById(3)->isAlive());
+}
+
 TEST(ServerMessagesTest, GameEndsAndForcedDisconnects) {
     JoinedGame game;
     test::ReportCollector reports;
