@@ -1,6 +1,9 @@
-// The obstacles of a staged world built into both scene indexes and drawn by day with the game's
-// own pictures, in a window of its own: how the builder styles each kind of face, and that the
-// tree and the depth buffer show nearly the same picture.
+// The obstacles of a staged world built into both scene indexes and drawn with the game's own
+// pictures, in a window of its own: how the builder styles each kind of face, that the tree and the
+// depth buffer show nearly the same picture, and the whole scene with a tank and every effect by
+// day, at dusk and at night in every quality and drawing mode.
+//
+// With VORLAK_TEST_PICTURES naming a folder, every frame is also written there as a PNG to look at.
 
 #include "vorlak/scenery/ObstacleSceneBuilder.h"
 #include "GlTestWindow.h"
@@ -10,17 +13,28 @@
 #include "config/VariableDatabase.h"
 #include "geometry/PolyWallSceneNode.h"
 #include "geometry/QuadWallSceneNode.h"
+#include "geometry/TankCrossingSceneNode.h"
+#include "geometry/TankSceneNode.h"
 #include "geometry/TriWallSceneNode.h"
+#include "geometry/effects/BillboardSceneNode.h"
+#include "geometry/effects/BoltSceneNode.h"
+#include "geometry/effects/EighthDimSceneNode.h"
+#include "geometry/effects/FlagSceneNode.h"
+#include "geometry/effects/FlagWarpSceneNode.h"
+#include "geometry/effects/LaserSceneNode.h"
+#include "geometry/effects/SphereSceneNode.h"
 #include "media/PngWriter.h"
 #include "ogl/DrawState.h"
 #include "ogl/Light.h"
 #include "ogl/OpenGl.h"
+#include "ogl/TextureLibrary.h"
 #include "render/BspSceneIndex.h"
 #include "render/MainView.h"
 #include "render/ViewRenderer.h"
 #include "render/ZBufferSceneIndex.h"
 #include "support/AllocationCounter.h"
 #include "system/AppWindow.h"
+#include "system/ContextRebuild.h"
 #include "vorlak/scenery/BackgroundRenderer.h"
 #include "vorlak/scenery/SkyClockAlmanac.h"
 #include "world/Teleporter.h"
@@ -43,6 +57,11 @@ namespace {
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
 constexpr float kHalfPi = 1.5707964f;
+// 2000 June 21 at Greenwich: early afternoon, the sun high in the south-west; a little after
+// sunset, the sun a few degrees under the horizon; and 2000 December 21 at midnight.
+constexpr double kSummerAfternoon = 2451716.5 + 14.0 / 24.0;
+constexpr double kSummerDusk = 2451716.5 + 20.9 / 24.0;
+constexpr double kWinterMidnight = 2451899.5;
 using Point = std::array<float, 3>;
 
 AppWindow* openSceneWindow() { return testing_support::openTestWindow(kWidth, kHeight); }
@@ -213,15 +232,16 @@ protected:
         return nodes;
     }
 
-    /// One frame of the index by day, as the game draws it, read back and kept when asked.
-    Picture draw(SceneIndex& index, const Point& eye, const Point& target, const std::string& name) {
+    /// One frame of the index at that hour (by day unless given), as the game draws it, read back
+    /// and kept when asked.
+    Picture draw(SceneIndex& index, const Point& eye, const Point& target, const std::string& name,
+                 double julianDay = kSummerAfternoon) {
         if (!background) {
             background = std::make_unique<BackgroundRenderer>();
             renderer->setSkyAlmanac(&almanac);
             renderer->setBackground(background.get());
         }
-        // 2000 June 21, early afternoon at Greenwich: the sun high in the south-west.
-        renderer->updateSunAndMoon(2451716.5 + 14.0 / 24.0);
+        renderer->updateSunAndMoon(julianDay);
         renderer->setSceneIndex(&index);
         view->setViewportMode(0);
         ViewVolume& volume = renderer->getViewVolume();
@@ -522,6 +542,174 @@ TEST_F(ObstacleSceneBuilderTest, AFaceTouchingAPlaneWithItsLastCornerStaysInFron
     setVariable("zbuffer", "1");
     const Picture buffered = draw(depth, {0, -20, 5}, {0, 10, 5}, "touching-zbuffer");
     EXPECT_LT(differingPixels(buffered, ordered), kWidth * kHeight / 200);
+}
+
+/// A tank and every kind of effect, placed in front of the staged world's eye at (0, -50).
+class StagedNodes {
+public:
+    StagedNodes() {
+        tank.setColorRGBA(1.0f, 0.1f, 0.1f, 1.0f);
+        texture(tank, "red_tank");
+        // A translucent tank half through a wall at x = 9, which cuts away what lies beyond it.
+        ghost.setColorRGBA(0.1f, 1.0f, 0.1f, 0.5f);
+        texture(ghost, "green_tank");
+        ghost.setClipPlane(kWallPlane.data());
+        crossing.setCrossingPlane(kWallPlane.data());
+        flag.setColorRGBA(1.0f, 1.0f, 0.0f, 1.0f);
+        texture(flag, "flag");
+        warp.setSizeFactor(0.8f);
+        sphere.setColorRGBA(0.2f, 0.4f, 1.0f, 0.5f);
+        bolt.setColorRGB(1.0f, 0.2f, 0.2f);
+        bolt.setFlares(true);
+        texture(bolt, "red_bolt");
+        texture(laser, "red_bolt");
+        explosion.setFrameGrid(8, 8);
+        explosion.setDuration(1.0f);
+        explosion.setSizeSquare(4.0f);
+        explosion.setLit(true);
+        texture(explosion, "explode1");
+        explosion.advanceTime(0.3f);
+    }
+
+    void insertInto(SceneIndex& index) {
+        insertSteadyInto(index);
+        for (SceneNode* node : std::initializer_list<SceneNode*>{&crossing, &warp, &bolt})
+            index.insertMoving(*node);
+    }
+    /// Those whose look takes nothing new at random at each draw.
+    void insertSteadyInto(SceneIndex& index) {
+        for (SceneNode* node :
+             std::initializer_list<SceneNode*>{&tank, &ghost, &flag, &laser, &explosion, &inside})
+            index.insertMoving(*node);
+        index.insertMovingSphere(sphere);
+    }
+
+    static constexpr std::array<float, 4> kWallPlane{-1.0f, 0.0f, 0.0f, 9.0f};
+
+    TankSceneNode tank{{-6, -32, 0}, {1, 0.3f, 0}};
+    TankSceneNode ghost{{8, -30, 0}, {1, 0, 0}};
+    TankCrossingSceneNode crossing{ghost};
+    FlagSceneNode flag{{-1, -36, 0}};
+    FlagWarpSceneNode warp{{3, -24, 0}};
+    SphereSceneNode sphere{{0, -26, 0}, 2.5f};
+    BoltSceneNode bolt{{-3, -40, 2}};
+    LaserSceneNode laser{{-12, -22, 1.5f}, {24, 0, 0}};
+    BillboardSceneNode explosion{{6, -36, 4}};
+    // The inside of the staged box, as the game adds it for a tank within.
+    EighthDBoxSceneNode inside{{-16, 14, 0}, {6, 6, 9}, 0.3f};
+
+private:
+    template <typename Node>
+    static void texture(Node& node, const char* name) {
+        const Texture* picture = TextureLibrary::instance().getTexture(name, false);
+        ASSERT_TRUE(picture != nullptr && picture->isValid()) << name;
+        node.setTexture(*picture);
+    }
+};
+
+TEST_F(ObstacleSceneBuilderTest, TheWholeSceneByDayDuskAndNightInEveryQualityAndMode) {
+    const auto world = stagedWorld();
+    ASSERT_TRUE(world);
+    setVariable("_tankLength", "6");
+    setVariable("_tankWidth", "2.8");
+    ObstacleSceneBuilder builder(*renderer);
+    const auto zbuffered = build(builder, *world, true);
+    const auto tree = build(builder, *world, false);
+    StagedNodes nodes;
+    const Point eye{0, -50, 5}, target{0, 0, 5};
+
+    struct Hour {
+        const char* name;
+        double julianDay;
+    };
+    const Hour hours[] = {{"day", kSummerAfternoon}, {"dusk", kSummerDusk}, {"night", kWinterMidnight}};
+    const auto setMode = [&](bool textured, bool blended, bool depth) {
+        setVariable("texture", textured ? "1" : "0");
+        setVariable("blend", blended ? "1" : "0");
+        VariableCache::blend = blended;
+        setVariable("zbuffer", depth ? "1" : "0");
+        renderer->markSettingsChanged();
+    };
+    const auto skyBrightness = [](const Picture& picture) {
+        int sum = 0;
+        for (int x = 0; x < kWidth; x += 16) {
+            const std::uint8_t* c = picture.at(x, kHeight - 4);
+            sum += c[0] + c[1] + c[2];
+        }
+        return sum;
+    };
+    const auto isMagenta = [](const std::uint8_t* c) { return c[0] > 200 && c[1] < 40 && c[2] > 200; };
+
+    for (int quality = 0; quality <= 3; ++quality) {
+        renderer->setQualityLevel(quality);
+        for (const bool textured : {true, false})
+            for (const bool blended : {true, false})
+                for (const bool depth : {true, false}) {
+                    setMode(textured, blended, depth);
+                    SceneIndex& index = depth ? *zbuffered : *tree;
+                    std::array<int, 3> sky{};
+                    for (std::size_t h = 0; h < std::size(hours); ++h) {
+                        const std::string name =
+                            std::string("scene-") + hours[h].name + "-q" + std::to_string(quality) +
+                            (textured ? "-textured" : "-plain") + (blended ? "-blend" : "-stipple") +
+                            (depth ? "-zbuffer" : "-bsp");
+                        SCOPED_TRACE(name);
+                        nodes.insertInto(index);
+                        const Picture picture = draw(index, eye, target, name, hours[h].julianDay);
+                        index.clearMoving();
+                        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+                        sky[h] = skyBrightness(picture);
+                        // The sky covers the top of the view: no clear colour shows there.
+                        int uncovered = 0;
+                        for (int y = kHeight - 20; y < kHeight; ++y)
+                            for (int x = 0; x < kWidth; ++x) uncovered += isMagenta(picture.at(x, y));
+                        EXPECT_EQ(uncovered, 0);
+                        if (h != 0) continue;
+                        // By day the red tank stands where it was placed, in front of everything.
+                        const auto pixel = pixelOf({-6.5f, -32, 1.0f});
+                        const std::uint8_t* c = picture.at(pixel[0], pixel[1]);
+                        EXPECT_GT(c[0], c[1] + 30) << "the tank is red";
+                        EXPECT_GT(c[0], c[2] + 30) << "the tank is red";
+                    }
+                    EXPECT_GT(sky[0], sky[1]) << "the sky darkens from day to dusk";
+                    EXPECT_GE(sky[1], sky[2]) << "and no less from dusk to night";
+                    EXPECT_GT(sky[0], 2 * sky[2]);
+                }
+    }
+
+    // A context made anew shows the same scene: pictures, lists and materials are made again.
+    renderer->setQualityLevel(3);
+    setMode(true, true, true);
+    const auto steadyFrame = [&](const std::string& name) {
+        nodes.insertSteadyInto(*zbuffered);
+        const Picture picture = draw(*zbuffered, eye, target, name, kSummerDusk);
+        zbuffered->clearMoving();
+        return picture;
+    };
+    // The first frame after a change of settings collects the lights before the nodes take the
+    // change, so the explosion gives its light from the second frame on.
+    steadyFrame("scene-settling");
+    const Picture before = steadyFrame("scene-before-new-context");
+    window->destroyContext();
+    window->createContext();
+    runContextRebuild();
+    const Picture after = steadyFrame("scene-after-new-context");
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_LT(differingPixels(before, after), kWidth * kHeight / 200);
+
+    // A steady frame of the whole scene over the depth-buffered index allocates nothing.
+    renderer->setSceneIndex(zbuffered.get());
+    const auto frame = [&] {
+        nodes.insertInto(*zbuffered);
+        renderer->render(true, false, true);
+        zbuffered->clearMoving();
+    };
+    for (int i = 0; i < 5; ++i) frame();
+    test::startCountingAllocations();
+    frame();
+    EXPECT_EQ(test::stopCountingAllocations(), 0);
+    renderer->setSceneIndex(nullptr);
+    DrawState::resetAll();
 }
 
 } // namespace
