@@ -249,12 +249,20 @@ TEST_F(TankDrawTest, ExplodingAndTranslucentDrawsRestoreTheState) {
     glGetIntegerv(GL_CULL_FACE_MODE, &face);
     EXPECT_EQ(face, GL_BACK);
     DrawState::resetAll();
-    const float plane[4] = {0.0f, 0.0f, 1.0f, -1.0f};
-    tank->setClipPlane(plane);
     tank->setExplosionProgress(0.0f);
     startView(kViews[2]);
     drawTank(tank->mediumDetail());
+    const Outline whole = outline();
+    // What lies under z = 1 is cut away: the tracks and the lower hull.
+    const float plane[4] = {0.0f, 0.0f, 1.0f, -1.0f};
+    tank->setClipPlane(plane);
+    startView(kViews[2]);
+    drawTank(tank->mediumDetail());
     EXPECT_FALSE(glIsEnabled(GL_CLIP_PLANE0));
+    const Outline cut = outline();
+    EXPECT_GT(cut.pixels, 0);
+    EXPECT_LT(cut.height, whole.height * 3 / 4);
+    EXPECT_NEAR(cut.width, whole.width, 3) << "the barrel still reaches forwards";
     tank->setClipPlane(nullptr);
 }
 
