@@ -159,6 +159,15 @@ TEST(TankModel, HighPartsFaceOutwardsAndHaveNoUnexpectedHoles) {
     std::size_t turretVertices = 0;
     for (const auto& primitive : highTurretPrimitives()) turretVertices += primitive.vertices.size();
     EXPECT_EQ(turretVertices, 132u);
+    // A normal goes out only when it differs from the one before.
+    int turretNormals = 0;
+    const Point* previous = nullptr;
+    for (const auto& primitive : highTurretPrimitives())
+        for (const auto& v : primitive.vertices) {
+            if (!previous || *previous != v.normal) ++turretNormals;
+            previous = &v.normal;
+        }
+    EXPECT_EQ(turretNormals, 73);
     // The hatch's foot, the bustle's front and the sight wedge's foot lie inside the shell, under its
     // roof between (1.10, 1.88) and (0.35, 1.95).
     const auto turretOpening = [](const Point& p) {
