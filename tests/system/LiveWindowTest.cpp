@@ -190,6 +190,10 @@ TEST_F(LiveWindow, RealInputArrivesAsKeyEvents) {
         if (event.type == Motion && event.x == 105 && event.y == 53) movedThere = true;
     }
     EXPECT_TRUE(movedThere);
+    // The pointer's position follows the real motion, not only the program's own warps.
+    window->getMousePosition(x, y);
+    EXPECT_EQ(x, 105);
+    EXPECT_EQ(y, 53);
     ASSERT_EQ(keys.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const Expected& e = expected[i];

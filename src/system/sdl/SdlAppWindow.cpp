@@ -99,7 +99,13 @@ void SdlAppWindow::setMousePosition(int x, int y) {
 }
 
 void SdlAppWindow::getMousePosition(int& x, int& y) {
-    // The global pointer is right even while another window has the focus.
+    // Over the window its own motion events say where the pointer is: the global state can lag
+    // behind them while the pointer is grabbed. Elsewhere the global pointer is right even while
+    // another window has the focus.
+    if (window && SDL_GetMouseFocus() == window) {
+        SDL_GetMouseState(&x, &y);
+        return;
+    }
     int globalX = 0, globalY = 0, left = 0, top = 0;
     SDL_GetGlobalMouseState(&globalX, &globalY);
     getPosition(left, top);
