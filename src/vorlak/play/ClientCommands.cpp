@@ -184,14 +184,18 @@ std::string autopilotCommand(const Arguments& arguments) {
     return {};
 }
 
+// The typed line takes the keyboard only while a game is joined: without a tank no key could
+// reach it, and it would stay open until the next game.
 std::string silenceCommand(const Arguments& arguments) {
     if (!arguments.empty()) return "usage: silence";
+    if (!userTank()) return {};
     openSilenceLine();
     return {};
 }
 
 std::string serverCommandCommand(const Arguments& arguments) {
     if (!arguments.empty()) return "usage: servercommand";
+    if (!userTank()) return {};
     openServerCommandLine();
     return {};
 }

@@ -78,8 +78,9 @@ TEST_F(CommandTest, WrongArgumentsGiveTheUsageAndChangeNothing) {
 
 TEST_F(CommandTest, WithoutATankTheTankCommandsDoNothing) {
     makeWorld();
-    for (const char* line : {"fire", "jump", "drop", "identify", "restart", "destruct", "pause", "send all",
-                             "send team", "send nemesis", "send recipient", "autopilot", "hunt"}) {
+    for (const char* line :
+         {"fire", "jump", "drop", "identify", "restart", "destruct", "pause", "send all", "send team",
+          "send nemesis", "send recipient", "autopilot", "hunt", "silence", "servercommand"}) {
         EXPECT_EQ(run(line), "") << line;
     }
     EXPECT_EQ(playingState().destructCountdown, 0.0f);
