@@ -1,9 +1,11 @@
 #include "vorlak/robots/Robots.h"
 
+#include "base/WireReader.h"
 #include "config/GameVariables.h"
 #include "config/VariableDatabase.h"
 #include "network/MessageCode.h"
 #include "network/ServerLink.h"
+#include "network/WireRecords.h"
 #include "vorlak/play/GameWorld.h"
 #include "vorlak/play/PlayingState.h"
 #include "vorlak/play/ServerMessages.h"
@@ -107,6 +109,25 @@ void checkRunOver(BotPlayer& robot) {
                 flattener = &tank;
         });
     if (flattener != nullptr) blowUpTank(robot, BlowUpReason::GotRunOver, flattener->getId(), nullptr);
+}
+
+/// The server hands a robot's state to every other program but not back to this one: the
+/// robot's copy in the player table takes it here, so that the user sees the robot move.
+void mirrorOnOwnCopy(const BotPlayer& robot, const PlayerStateRecord& sent) {
+    GameWorld* world = GameWorld::getWorld();
+    if (world == nullptr || robot.getId() >= world->playerSlotCount()) return;
+    const auto* slot = world->getPlayerSlot(robot.getId());
+    if (slot == nullptr || !*slot || (*slot)->getId() != robot.getId()) return;
+    Player& copy = **slot;
+    if (sent.order <= copy.getStateOrder()) return;
+    PlayerStateRecord record = sent;
+    // Packing counts the order on by one: start one below the order sent.
+    --record.order;
+    std::array<std::uint8_t, PlayerStateRecord::kWireSize> bytes{};
+    WireWriter out(bytes);
+    record.pack(out);
+    WireReader in(out.written());
+    copy.unpackState(in);
 }
 
 } // namespace
@@ -304,6 +325,7 @@ void sendRobotStates() {
         robot.tank->setPredictionBase();
         link->sendTankState(robot.tank->getId(), record);
         robot.sentOrder = record.order;
+        mirrorOnOwnCopy(*robot.tank, record);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "vorlak/robots/Robots.h"
 
 #include <limits>
+#include <thread>
 
 namespace vorlak::test {
 namespace {
@@ -230,6 +231,49 @@ TEST_F(RobotTest, ASteamrollerFlattensTheRobotButItsOwnCopyOnTheServerNever) {
     checkRobotEvents(bot);
     EXPECT_FALSE(bot.isAlive());
     EXPECT_TRUE(bot.isExploding());
+}
+
+TEST_F(RobotTest, ARefusedRobotGivesItsSlotToTheLastLinkWhoseRobotTakesItsNumber) {
+    makeMap();
+    startNetworkForTests();
+    // Three servers, one link each: the first refuses its robot, the others accept.
+    std::vector<std::unique_ptr<ScriptedServer>> servers;
+    for (std::uint8_t id : {20, 21, 22}) {
+        servers.push_back(std::make_unique<ScriptedServer>(Greeting::standard(id)));
+        Robot entry;
+        entry.link = std::make_unique<ServerLink>(servers.back()->address(), servers.back()->port());
+        ASSERT_TRUE(servers.back()->waitForClient());
+        robotCrew().robots.push_back(std::move(entry));
+    }
+    std::vector<std::string> callsigns(3);
+    std::vector<std::thread> answers;
+    for (std::size_t i = 0; i < 3; ++i)
+        answers.emplace_back([&, i] {
+            const auto enter = servers[i]->receiveFrame(5000);
+            if (!enter || enter->code != toWire(MessageCode::Enter) || enter->payload.size() < 36) return;
+            callsigns[i] = reinterpret_cast<const char*>(enter->payload.data() + 4);
+            if (i == 0) {
+                const std::array<std::uint8_t, 2> teamFull{0, 4};
+                servers[i]->sendFrame(toWire(MessageCode::Reject), teamFull);
+            } else {
+                servers[i]->sendFrame(toWire(MessageCode::Accept));
+            }
+        });
+    createRobots("tester", "tester@home");
+    for (auto& thread : answers) thread.join();
+
+    EXPECT_EQ(callsigns[0], "tester00");
+    EXPECT_EQ(callsigns[2], "tester00") << "the last link took the refused one's slot";
+    EXPECT_EQ(callsigns[1], "tester01");
+    const auto& crew = robotCrew().robots;
+    ASSERT_EQ(crew.size(), 2u);
+    EXPECT_EQ(crew[0].tank->getId(), 22);
+    EXPECT_EQ(crew[1].tank->getId(), 21);
+    EXPECT_EQ(findRobot(21), crew[1].tank.get());
+    EXPECT_EQ(findRobot(20), nullptr);
+    EXPECT_EQ(BotPlayer::getRegionList(), &robotRegions());
+    EXPECT_EQ(robotRegions().size(), 1u) << "the map of the joined world";
+    leaveRobots();
 }
 
 TEST(RobotCallsignTest, TheUsersPartIsCutToLeaveRoomForTheNumber) {
