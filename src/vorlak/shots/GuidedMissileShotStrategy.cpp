@@ -30,6 +30,10 @@ bool isUsableVelocity(const Vec3& v) {
     return isFiniteVector(v) && (v.x != 0.0f || v.y != 0.0f || v.z != 0.0f);
 }
 
+/// The length of a horizontal vector in single precision, as every client computes it (the
+/// library's hypot works in double and may round differently).
+float horizontalLength(float x, float y) { return std::sqrt(x * x + y * y); }
+
 } // namespace
 
 GuidedMissileShotStrategy::GuidedMissileShotStrategy(ShotInstance& shot)
@@ -49,7 +53,7 @@ GuidedMissileShotStrategy::GuidedMissileShotStrategy(ShotInstance& shot)
     const float speedOfRecord = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     const Vec3 direction(v.x / speedOfRecord, v.y / speedOfRecord, v.z / speedOfRecord);
     azimuth_ = wrapAngle(std::atan2(direction.y, direction.x));
-    elevation_ = wrapAngle(std::atan2(direction.z, std::hypot(direction.x, direction.y)));
+    elevation_ = wrapAngle(std::atan2(direction.z, horizontalLength(direction.x, direction.y)));
 
     currentTime_ = shot.getStartTime();
     segments_.fill(ShotPathSegment(currentTime_, currentTime_, Ray(shot.getPosition(), direction),
@@ -89,7 +93,7 @@ void GuidedMissileShotStrategy::takeHeadingFrom(const Vec3& v) {
     const float speed = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     const Vec3 direction(v.x / speed, v.y / speed, v.z / speed);
     azimuth_ = wrapAngle(std::atan2(direction.y, direction.x));
-    elevation_ = wrapAngle(std::atan2(direction.z, std::hypot(direction.x, direction.y)));
+    elevation_ = wrapAngle(std::atan2(direction.z, horizontalLength(direction.x, direction.y)));
 }
 
 float GuidedMissileShotStrategy::checkBuildings(const Ray& ray) {
@@ -164,7 +168,7 @@ void GuidedMissileShotStrategy::update(float dt) {
         d = Vec3(d.x - position_.x, d.y - position_.y,
                  d.z - position_.z + variable(GameVariables::MuzzleHeight));
         const float wantedAzimuth = std::atan2(d.y, d.x);
-        const float wantedElevation = std::atan2(d.z, std::hypot(d.x, d.y));
+        const float wantedElevation = std::atan2(d.z, horizontalLength(d.x, d.y));
         const float turn = dt * variable(GameVariables::GMissileAng);
         // A target somewhere that is not a place does not steer the missile.
         if (std::isfinite(wantedAzimuth) && std::isfinite(wantedElevation) && std::isfinite(turn)) {

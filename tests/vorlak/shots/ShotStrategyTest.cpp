@@ -371,6 +371,34 @@ TEST_F(ShotStrategyTest, AnOwnMissileLocksOnTurnsAtItsRateAndTellsTheOthers) {
     EXPECT_FLOAT_EQ(missile.azimuth(), heading);
 }
 
+TEST_F(ShotStrategyTest, AMissilesElevationUsesASinglePrecisionLength) {
+    // Every client must steer a missile alike. For these vectors the single-precision length of
+    // the horizontal part differs in its last bit from the library's hypot, which works in double.
+    const auto elevationOf = [](const Vec3& d) { return std::atan2(d.z, std::sqrt(d.x * d.x + d.y * d.y)); };
+    for (const Vec3& v : {Vec3(100.0f, 1.0f, 1.0f), Vec3(100.0f, 7.0f, 1.0f), Vec3(100.0f, 86.0f, 1.0f)}) {
+        const RemoteShotInstance shot(record(Flags::GuidedMissile, v));
+        const float speed = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+        EXPECT_EQ(strategyOf<GuidedMissileShotStrategy>(shot)->elevation(),
+                  elevationOf(Vec3(v.x / speed, v.y / speed, v.z / speed)))
+            << v.y;
+    }
+
+    // Turning fast enough to point straight at its target, it takes the same elevation.
+    UserPlayer user(kShooterId, "user", "");
+    UserPlayer::setCurrent(&user);
+    setRule(GameVariables::GMissileAng, "100");
+    DrivenTank& target = addPlayer(kOtherId);
+    target.drive(Vec3(99.9950027f, 0.99998343f, 20.0f), Vec3(0.0f, 0.0f, 0.0f), 100.0);
+    user.setTarget(&target);
+    LocalShotInstance own(record(Flags::GuidedMissile));
+    own.stepFrame(0.1f);
+    const Vec3 from = record(Flags::GuidedMissile).shot.position;
+    const Vec3& to = target.getPosition();
+    EXPECT_EQ(
+        strategyOf<GuidedMissileShotStrategy>(own)->elevation(),
+        elevationOf(Vec3(to.x - from.x, to.y - from.y, to.z - from.z + rule(GameVariables::MuzzleHeight))));
+}
+
 TEST_F(ShotStrategyTest, AMissileEndsInTheGroundAndCannotHitItsShooterAtFirst) {
     UserPlayer user(kShooterId, "user", "");
     UserPlayer::setCurrent(&user);
