@@ -43,10 +43,13 @@ ShockWaveShotStrategy::~ShockWaveShotStrategy() = default;
 void ShockWaveShotStrategy::update(float dt) {
     const float inner = variable(GameVariables::ShockInRadius);
     const float outer = variable(GameVariables::ShockOutRadius);
-    radius_ += (outer - inner) * dt / fireRecord().lifetime;
+    const float lifetime = fireRecord().lifetime;
+    radius_ += (outer - inner) * dt / lifetime;
     radiusSquared_ = radius_ * radius_;
-    // A wave without a size it can grow to (a lifetime of 0, numbers that are not finite) is over.
-    if (!std::isfinite(radius_)) {
+    // A wave without a size it can grow to (a lifetime of 0, numbers that are not finite) is over,
+    // and so is one whose lifetime, which a peer sends, is negative: it would shrink past its
+    // centre and reach ever farther without end.
+    if (!std::isfinite(radius_) || !(lifetime > 0.0f)) {
         setExpired();
         return;
     }

@@ -430,7 +430,7 @@ TEST_F(ShotStrategyTest, AShotThatCannotMoveOrGrowExpires) {
          {Case{&Flags::Null, Vec3(0, 0, 0), 3.5f}, Case{&Flags::Ricochet, Vec3(nan, 0, 0), 3.5f},
           Case{&Flags::Laser, Vec3(0, 0, 0), 3.5f}, Case{&Flags::GuidedMissile, Vec3(0, 0, 0), 3.5f},
           Case{&Flags::GuidedMissile, Vec3(nan, 1, 0), 3.5f}, Case{&Flags::ShockWave, Vec3(0, 0, 0), 0.0f},
-          Case{&Flags::ShockWave, Vec3(0, 0, 0), nan}}) {
+          Case{&Flags::ShockWave, Vec3(0, 0, 0), nan}, Case{&Flags::ShockWave, Vec3(0, 0, 0), -3.5f}}) {
         FireRecord fired = record(*c.flag, c.velocity);
         fired.lifetime = c.lifetime;
         RemoteShotInstance shot(fired);
