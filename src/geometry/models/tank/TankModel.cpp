@@ -3,29 +3,33 @@
 #include "geometry/models/tank/TankModelScale.h"
 #include "ogl/GlPrimitive.h"
 
-#include <optional>
-
 namespace vorlak {
 
-void emitTankPrimitives(std::span<const TankPrimitive> primitives, const char* source) {
-    std::optional<TankShading> shading;
-    std::optional<std::array<float, 3>> normal;
-    for (const auto& primitive : primitives) {
-        if (shading != primitive.shading) {
-            glShadeModel(primitive.shading == TankShading::Smooth ? GL_SMOOTH : GL_FLAT);
-            shading = primitive.shading;
-        }
-        beginPrimitive(primitive.mode, source, __LINE__);
-        for (const auto& vertex : primitive.vertices) {
-            if (normal != vertex.normal) {
-                tankNormal(vertex.normal[0], vertex.normal[1], vertex.normal[2]);
-                normal = vertex.normal;
-            }
-            if (primitive.textured) glTexCoord2f(vertex.texCoord[0], vertex.texCoord[1]);
-            tankVertex(vertex.position[0], vertex.position[1], vertex.position[2]);
-        }
-        endPrimitive(source, __LINE__);
+namespace {
+
+/// Sends the walk to GL through the model scale.
+class GlTankSink {
+public:
+    explicit GlTankSink(const char* source) : source_(source) {}
+
+    void shadeModel(TankShading shading) {
+        glShadeModel(shading == TankShading::Smooth ? GL_SMOOTH : GL_FLAT);
     }
+    void begin(GLenum mode) { beginPrimitive(mode, source_, __LINE__); }
+    void normal(const std::array<float, 3>& n) { tankNormal(n[0], n[1], n[2]); }
+    void texCoord(const std::array<float, 2>& t) { glTexCoord2f(t[0], t[1]); }
+    void vertex(const std::array<float, 3>& p) { tankVertex(p[0], p[1], p[2]); }
+    void end() { endPrimitive(source_, __LINE__); }
+
+private:
+    const char* source_;
+};
+
+} // namespace
+
+void emitTankPrimitives(std::span<const TankPrimitive> primitives, const char* source) {
+    GlTankSink sink(source);
+    walkTankPrimitives(primitives, sink);
 }
 
 } // namespace vorlak

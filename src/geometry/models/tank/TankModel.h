@@ -23,16 +23,56 @@ struct TankModelVertex {
     std::array<float, 3> position;
 };
 
+/// When a primitive sends a vertex's normal.
+enum class TankNormalIssue : int {
+    /// Only when it differs from the normal sent last.
+    WhenChanged = 0,
+    /// At every corner: the hull's indexed side panels carry a normal per corner.
+    EveryCorner = 1,
+};
+
 struct TankPrimitive {
     GLenum mode;
     TankShading shading;
     /// Whether each vertex carries a texture coordinate; the barrels have none.
     bool textured;
     std::span<const TankModelVertex> vertices;
+    TankNormalIssue normals = TankNormalIssue::WhenChanged;
 };
 
-/// Issues the primitives: the shade model when it changes (always before the first), a normal when
-/// it differs from the one before, the texture coordinate of a textured primitive, the position.
+/// Walks the calls a part routine makes, in order: the shade model when it changes (always before
+/// the first primitive); per primitive its begin, then per vertex the normal when the primitive sends
+/// it, the texture coordinate of a textured primitive and the position; its end. The sink has
+/// shadeModel(TankShading), begin(GLenum), normal, texCoord and vertex (each given the table's
+/// values) and end(). The "normal sent last" carries over from one primitive to the next.
+template <typename Sink>
+void walkTankPrimitives(std::span<const TankPrimitive> primitives, Sink& sink) {
+    bool started = false;
+    TankShading shading = TankShading::Flat;
+    bool anyNormal = false;
+    std::array<float, 3> lastNormal{};
+    for (const auto& primitive : primitives) {
+        if (!started || shading != primitive.shading) {
+            sink.shadeModel(primitive.shading);
+            shading = primitive.shading;
+            started = true;
+        }
+        sink.begin(primitive.mode);
+        for (const auto& vertex : primitive.vertices) {
+            if (primitive.normals == TankNormalIssue::EveryCorner || !anyNormal ||
+                lastNormal != vertex.normal) {
+                sink.normal(vertex.normal);
+                lastNormal = vertex.normal;
+                anyNormal = true;
+            }
+            if (primitive.textured) sink.texCoord(vertex.texCoord);
+            sink.vertex(vertex.position);
+        }
+        sink.end();
+    }
+}
+
+/// Sends the primitives to GL, each in the nesting check under the routine's source name.
 void emitTankPrimitives(std::span<const TankPrimitive> primitives, const char* source);
 
 // The part routines, called while a display list compiles.

@@ -107,14 +107,20 @@ std::string key(const Point& p, const Point& q) {
     return text(p) + ">" + text(q);
 }
 
-/// Each edge of a closed, consistently wound surface is walked once each way.
+/// Each edge of a closed, consistently wound surface is walked once each way. Points are first put
+/// through the weld, which may join points that stand apart by a hair.
 std::vector<std::string> unmatchedEdges(const std::vector<Triangle>& triangles,
-                                        const std::function<bool(const Point&)>& isOpening) {
+                                        const std::function<bool(const Point&)>& isOpening,
+                                        const std::function<Point(const Point&)>& weld = {}) {
     std::map<std::string, int> edges;
     for (const auto& t : triangles) {
         if (length(cross(sub(t.b, t.a), sub(t.c, t.a))) < 1e-6f) continue;
-        for (const auto& [p, q] : {std::pair{t.a, t.b}, std::pair{t.b, t.c}, std::pair{t.c, t.a}}) {
+        for (auto [p, q] : {std::pair{t.a, t.b}, std::pair{t.b, t.c}, std::pair{t.c, t.a}}) {
             if (isOpening(p) && isOpening(q)) continue;
+            if (weld) {
+                p = weld(p);
+                q = weld(q);
+            }
             ++edges[key(p, q)];
             --edges[key(q, p)];
         }
@@ -154,7 +160,13 @@ TEST(TankModel, HighPartsFaceOutwardsAndHaveNoUnexpectedHoles) {
     const auto bodyOpening = [&](const Point& p) {
         return (isClose(p[0], -2.82f) || isClose(p[0], -2.84f)) && p[2] > 1.06f && p[2] < 1.18f;
     };
-    for (const auto& edge : unmatchedEdges(body, bodyOpening)) ADD_FAILURE() << "open hull edge " << edge;
+    // The panels' nose corners stand a thousandth off the band's sides at y +-0.877.
+    const auto panelWeld = [](Point p) {
+        if (std::fabs(std::fabs(p[1]) - 0.877f) < 0.0015f) p[1] = std::copysign(0.877f, p[1]);
+        return p;
+    };
+    for (const auto& edge : unmatchedEdges(body, bodyOpening, panelWeld))
+        ADD_FAILURE() << "open hull edge " << edge;
     EXPECT_EQ(turret.size(), 104u);
     std::size_t turretVertices = 0;
     for (const auto& primitive : highTurretPrimitives()) turretVertices += primitive.vertices.size();
@@ -184,6 +196,38 @@ TEST(TankModel, HighPartsFaceOutwardsAndHaveNoUnexpectedHoles) {
             EXPECT_GT(dot(winding, t.normal), 0.0f);
         }
     }
+}
+
+TEST(TankModel, HighHullSidePanelsAreTwelveTrianglesLeftAndTenRight) {
+    const TankPrimitive& panels = highBodyPrimitives()[0];
+    ASSERT_EQ(panels.mode, static_cast<GLenum>(GL_TRIANGLES));
+    EXPECT_EQ(panels.normals, TankNormalIssue::EveryCorner);
+    const auto triangles = trianglesOf(highBodyPrimitives().first(1));
+    ASSERT_EQ(triangles.size(), 22u);
+    int degenerate = 0;
+    for (std::size_t i = 0; i < triangles.size(); ++i) {
+        const auto& t = triangles[i];
+        const float side = i < 12 ? 1.0f : -1.0f;
+        for (const auto* p : {&t.a, &t.b, &t.c}) {
+            EXPECT_GT((*p)[1] * side, 0.876f - 1e-4f) << "triangle " << i + 1;
+            EXPECT_LT((*p)[1] * side, 0.878f + 1e-4f) << "triangle " << i + 1;
+        }
+        const bool flat = length(cross(sub(t.b, t.a), sub(t.c, t.a))) < 1e-6f;
+        // A triangle without area carries the zero normal at each corner, and only such a one.
+        for (std::size_t c = 0; c < 3; ++c)
+            EXPECT_EQ(length(panels.vertices[3 * i + c].normal) == 0.0f, flat) << "triangle " << i + 1;
+        if (flat) {
+            ++degenerate;
+            EXPECT_LT(i, 12u) << "the degenerate triangles are the left panel's";
+        }
+        for (std::size_t c = 0; c < 3; ++c) {
+            for (const float st : panels.vertices[3 * i + c].texCoord) {
+                EXPECT_GE(st, 0.0f);
+                EXPECT_LE(st, 1.0f);
+            }
+        }
+    }
+    EXPECT_EQ(degenerate, 2);
 }
 
 TEST(TankModel, ExtentsStayWithinTheTanksBox) {
