@@ -167,8 +167,10 @@ void RadarRenderer::drawMap(const ViewRenderer& renderer, bool smooth, float ran
         glEnable(GL_POINT_SMOOTH);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
-    drawShots(position.z, colorblind);
+    // The user's and the world's shots lie under the tanks, everyone else's over them.
+    drawOwnShots(position.z);
     drawTanks(colorblind, carries(user, Flags::Seer));
+    drawOtherShots(position.z, colorblind);
     drawFlags(position.z);
     if (const Vec3* antidote = user.antidotePosition()) {
         glColor3f(1.0f, 1.0f, 0.0f);
@@ -207,10 +209,9 @@ void RadarRenderer::drawMap(const ViewRenderer& renderer, bool smooth, float ran
     }
 }
 
-void RadarRenderer::drawShots(float viewerZ, bool colorblind) const {
+void RadarRenderer::drawOwnShots(float viewerZ) const {
     const bool enhanced = VariableCache::enhancedRadar;
     const float muzzleHeight = variables().eval("_muzzleHeight");
-    const int maxShots = world.getMaxShots();
     const auto drawGrey = [&](const ShotInstance* shot) {
         if (shot == nullptr) return;
         const float shade = radarHeightShade(shot->getPosition().z, muzzleHeight, enhanced, viewerZ);
@@ -220,10 +221,16 @@ void RadarRenderer::drawShots(float viewerZ, bool colorblind) const {
 
     // The user's own shots in grey.
     const UserPlayer& user = *UserPlayer::current();
-    for (int slot = 0; slot < maxShots; ++slot) drawGrey(user.getShot(slot));
+    for (int slot = 0; slot < world.getMaxShots(); ++slot) drawGrey(user.getShot(slot));
     // The world's own weapons likewise, in slots of their own.
     const Player& weapons = world.worldWeaponPlayer();
     for (int slot = 0; slot < weapons.getMaxShots(); ++slot) drawGrey(weapons.getShot(slot));
+}
+
+void RadarRenderer::drawOtherShots(float viewerZ, bool colorblind) const {
+    const bool enhanced = VariableCache::enhancedRadar;
+    const float muzzleHeight = variables().eval("_muzzleHeight");
+    const int maxShots = world.getMaxShots();
 
     // Everyone else's in the colour of their team, or white; invisible bullets not at all.
     const bool colored = variables().isTrue("coloredradarshots");

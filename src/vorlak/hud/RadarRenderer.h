@@ -142,7 +142,8 @@ private:
     void drawBackdrop(float opacity, int originX, int originY) const;
     void drawNoise(const ViewRenderer& renderer, float range) const;
     void drawMap(const ViewRenderer& renderer, bool smooth, float range);
-    void drawShots(float viewerZ, bool colorblind) const;
+    void drawOwnShots(float viewerZ) const;
+    void drawOtherShots(float viewerZ, bool colorblind) const;
     void drawTanks(bool colorblind, bool seer) const;
     void drawFlags(float viewerZ) const;
     void drawPlus(float x, float y, float size) const;

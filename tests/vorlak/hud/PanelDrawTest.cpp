@@ -460,6 +460,33 @@ TEST_F(RadarDrawTest, TheMapShowsBuildingsTanksAndFlagsAroundTheUser) {
     }
 }
 
+TEST_F(RadarDrawTest, OtherTanksShotsLieOverTheTanks) {
+    PanelWindow shown(*window, 640, 480);
+    ASSERT_TRUE(shown.sized);
+    shown.setOpacity(1.0f);
+    RadarScene scene;
+    RadarRenderer radar(*shown.renderer, *scene.world);
+    ControlPanel panel(*shown.view, *shown.renderer);
+    panel.setRadarRenderer(&radar);
+    panel.layout();
+    const PanelRect square = panel.getLayout().radar;
+    // A shot of the red tank passing right over the paused green one.
+    FireRecord shot;
+    shot.shot.playerId = 1;
+    shot.shot.shotId = 1;
+    shot.shot.position = {-50.0f, -50.0f, 0.0f};
+    shot.shot.velocity = {0.0f, 100.0f, 0.0f};
+    shot.shot.team = TeamId::RedTeam;
+    shot.lifetime = 3.0f;
+    scene.red->addShot(shot);
+    scene.red->move({100.0f, -50.0f, 0.0f}, 0.0f);
+    const Picture picture = drawFrame(shown, panel, radar, false, "radar-shot-over-tank");
+    const float perUnit = static_cast<float>(square.width) / 800.0f;
+    const int x = square.x + square.width / 2 + static_cast<int>(std::lround(-50.0f * perUnit));
+    const int y = square.y + square.height / 2 + static_cast<int>(std::lround(-50.0f * perUnit));
+    EXPECT_GT(picture.count(x - 1, y - 1, x + 2, y + 2, isWhite), 0);
+}
+
 TEST_F(RadarDrawTest, AJammedRadarShowsNoiseAndHidesTheMap) {
     PanelWindow shown(*window, 640, 480);
     ASSERT_TRUE(shown.sized);
