@@ -349,26 +349,25 @@ void ControlPanel::drawMessages(float raise) const {
 
 void ControlPanel::drawMessageOutline(float raise) const {
     const PanelRect& area = placement.messages;
-    const auto ox = static_cast<float>(view.getOriginX());
-    const auto oy = static_cast<float>(view.getOriginY());
+    // The clip is in window pixels; the points are in the view's own, where the projection starts.
     scissor(view.getOriginX() + area.x - 1, view.getOriginY() + area.y - 1, area.width + 2, area.height + 32);
     DrawState::resetAll();
     glColor3fv(outlineColor.data());
-    const float left = ox + static_cast<float>(area.x) - 0.9f;
+    const float left = static_cast<float>(area.x) - 0.9f;
     // The bottom edge lies inside the row below the area, as the left one inside the column left of
     // it: on the row's lower boundary the line would fall outside the clip and not show.
-    const float bottom = oy + static_cast<float>(area.y) - 0.9f;
-    const float right = ox + static_cast<float>(area.x + area.width - 1) + 1.1f;
-    const float top = oy + static_cast<float>(area.y + area.height - 1) + 1.1f;
-    const float tabsRight = ox + static_cast<float>(area.x) + 299.0f;
-    const float tabsTop = oy + static_cast<float>(area.y + area.height) + 29.0f + 1.1f;
+    const float bottom = static_cast<float>(area.y) - 0.9f;
+    const float right = static_cast<float>(area.x + area.width - 1) + 1.1f;
+    const float top = static_cast<float>(area.y + area.height - 1) + 1.1f;
+    const float tabsRight = static_cast<float>(area.x) + 299.0f;
+    const float tabsTop = static_cast<float>(area.y + area.height) + 29.0f + 1.1f;
     glBegin(GL_LINE_LOOP);
     glVertex2f(left, bottom);
     glVertex2f(right, bottom);
     glVertex2f(right, top);
     glVertex2f(tabsRight, top);
     if (raise != 0.0f) glVertex2f(left + 300.0f, tabsTop);
-    glVertex2f(left, oy + static_cast<float>(area.y) - 1.0f + raise + static_cast<float>(area.height) + 1.1f);
+    glVertex2f(left, static_cast<float>(area.y) - 1.0f + raise + static_cast<float>(area.height) + 1.1f);
     glEnd();
     glBegin(GL_POINTS);
     glVertex2f(left, bottom);
@@ -383,15 +382,13 @@ void ControlPanel::drawMessageOutline(float raise) const {
 
 void ControlPanel::drawRadarOutline() const {
     const PanelRect& area = placement.radar;
-    const auto ox = static_cast<float>(view.getOriginX());
-    const auto oy = static_cast<float>(view.getOriginY());
     scissor(view.getOriginX() + area.x - 1, view.getOriginY() + area.y - 1, area.width + 2, area.height + 2);
     DrawState::resetAll();
     glColor3fv(outlineColor.data());
-    const float left = ox + static_cast<float>(area.x) - 0.9f;
-    const float bottom = oy + static_cast<float>(area.y) - 0.9f;
-    const float right = ox + static_cast<float>(area.x + area.width - 1) + 1.1f;
-    const float top = oy + static_cast<float>(area.y + area.height - 1) + 1.1f;
+    const float left = static_cast<float>(area.x) - 0.9f;
+    const float bottom = static_cast<float>(area.y) - 0.9f;
+    const float right = static_cast<float>(area.x + area.width - 1) + 1.1f;
+    const float top = static_cast<float>(area.y + area.height - 1) + 1.1f;
     const std::array<std::array<float, 2>, 4> corners{
         {{left, bottom}, {right, bottom}, {right, top}, {left, top}}};
     glBegin(GL_LINE_LOOP);
