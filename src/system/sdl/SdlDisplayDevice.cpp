@@ -7,6 +7,8 @@
 #include "system/sdl/SdlKeyMap.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 namespace vorlak {
 
@@ -48,8 +50,19 @@ SdlDisplayDevice::SdlDisplayDevice() {
     // The display minimises a full-screen window itself, so that it can take its context down first.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && isVisibleDriver();
     if (videoStarted) listModes();
+}
+
+bool SdlDisplayDevice::isVisibleDriver() {
+    // Without a screen SDL falls back to drivers that show nothing; a game that nobody can see is
+    // no display, unless the player asked for such a driver by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible =
+        driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (!invisible || std::getenv("SDL_VIDEODRIVER") != nullptr) return true;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
 }
 
 SdlDisplayDevice::~SdlDisplayDevice() {

@@ -38,6 +38,8 @@ protected:
 
 private:
     void listModes();
+    /// False, with video stopped again, for a driver that shows nothing unless it was asked for.
+    static bool isVisibleDriver();
     SdlAppWindow* findWindow(std::uint32_t windowId) const;
     bool translateWindowEvent(const SDL_WindowEvent& in, WindowEvent& event);
     bool translateKey(const SDL_KeyboardEvent& in, WindowEvent& event);
