@@ -230,6 +230,67 @@ TEST(TankModel, HighHullSidePanelsAreTwelveTrianglesLeftAndTenRight) {
     EXPECT_EQ(degenerate, 2);
 }
 
+/// Counts what a part routine sends, through the same walk as the routine's.
+struct SentCounts {
+    int vertices = 0;
+    int normals = 0;
+    int texCoords = 0;
+    int zeroNormals = 0;
+    int unitNormals = 0;
+    void shadeModel(TankShading) {}
+    void begin(GLenum) {}
+    void normal(const Point& n) {
+        ++normals;
+        const float l = length(n);
+        if (l == 0.0f) ++zeroNormals;
+        if (std::fabs(l - 1.0f) < 1e-5f) ++unitNormals;
+    }
+    void texCoord(const std::array<float, 2>&) { ++texCoords; }
+    void vertex(const Point&) { ++vertices; }
+    void end() {}
+};
+
+TEST(TankModel, EachPartSendsItsVerticesTrianglesAndNormals) {
+    struct Expected {
+        const char* name;
+        std::span<const TankPrimitive> (*primitives)();
+        int vertices;
+        int triangles;
+        int normals;
+        bool textured;
+    };
+    const std::array parts{
+        Expected{"low_body", lowBodyPrimitives, 10, 8, 4, true},
+        Expected{"low_barrel", lowBarrelPrimitives, 14, 10, 6, false},
+        Expected{"low_turret", lowTurretPrimitives, 16, 10, 9, true},
+        Expected{"low_ltread", lowLeftTreadPrimitives, 18, 12, 6, true},
+        Expected{"low_rtread", lowRightTreadPrimitives, 18, 12, 6, true},
+        Expected{"medium_body", mediumBodyPrimitives, 16, 14, 7, true},
+        Expected{"medium_barrel", mediumBarrelPrimitives, 14, 10, 6, false},
+        Expected{"medium_turret", mediumTurretPrimitives, 24, 16, 14, true},
+        Expected{"medium_ltread", mediumLeftTreadPrimitives, 30, 24, 9, true},
+        Expected{"medium_rtread", mediumRightTreadPrimitives, 30, 24, 9, true},
+        Expected{"high_body", highBodyPrimitives, 120, 66, 88, true},
+        Expected{"high_barrel", highBarrelPrimitives, 26, 22, 14, false},
+        Expected{"high_turret", highTurretPrimitives, 132, 104, 73, true},
+        Expected{"high_ltread", highLeftTreadPrimitives, 66, 52, 20, true},
+        Expected{"high_rtread", highRightTreadPrimitives, 66, 52, 20, true},
+    };
+    for (const auto& part : parts) {
+        SCOPED_TRACE(part.name);
+        SentCounts sent;
+        walkTankPrimitives(part.primitives(), sent);
+        EXPECT_EQ(sent.vertices, part.vertices);
+        EXPECT_EQ(static_cast<int>(trianglesOf(part.primitives()).size()), part.triangles);
+        EXPECT_EQ(sent.normals, part.normals);
+        EXPECT_EQ(sent.texCoords, part.textured ? part.vertices : 0);
+        // Every normal is of unit length but the high hull's zero one, sent at each corner of its two
+        // degenerate panel triangles.
+        EXPECT_EQ(sent.zeroNormals, std::string(part.name) == "high_body" ? 6 : 0);
+        EXPECT_EQ(sent.unitNormals + sent.zeroNormals, sent.normals);
+    }
+}
+
 TEST(TankModel, ExtentsStayWithinTheTanksBox) {
     const std::array parts{lowBodyPrimitives,          lowBarrelPrimitives,     lowTurretPrimitives,
                            lowLeftTreadPrimitives,     lowRightTreadPrimitives, mediumBodyPrimitives,
