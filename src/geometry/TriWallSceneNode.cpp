@@ -14,25 +14,15 @@ constexpr const char* kSource = "geometry/TriWallSceneNode";
 constexpr int kPlainStripLine = 80;
 constexpr int kTexturedStripLine = 85;
 
-float length(const std::array<float, 3>& v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
-
 } // namespace
 
 TriWallSceneNode::TriWallSceneNode(const Point& base, const Point& uEdge, const Point& vEdge, float uRepeat,
                                    float vRepeat, bool makeLevels)
     : base(base), uEdge(uEdge), vEdge(vEdge) {
-    const Point normal{uEdge[1] * vEdge[2] - uEdge[2] * vEdge[1], uEdge[2] * vEdge[0] - uEdge[0] * vEdge[2],
-                       uEdge[0] * vEdge[1] - uEdge[1] * vEdge[0]};
-    setFacePlane({normal[0], normal[1], normal[2],
-                  -(normal[0] * base[0] + normal[1] * base[1] + normal[2] * base[2])});
+    placeOnEdges(base, uEdge, vEdge);
 
-    const Point half{(uEdge[0] + vEdge[0]) / 2.0f, (uEdge[1] + vEdge[1]) / 2.0f,
-                     (uEdge[2] + vEdge[2]) / 2.0f};
-    setCenterXYZ(base[0] + half[0], base[1] + half[1], base[2] + half[2]);
-    setRadiusSquared(half[0] * half[0] + half[1] * half[1] + half[2] * half[2]);
-
-    const float uLength = length(uEdge);
-    const float vLength = length(vEdge);
+    const float uLength = wall_geometry::edgeLength(uEdge);
+    const float vLength = wall_geometry::edgeLength(vEdge);
     repeat = {wall_geometry::resolveRepeat(uRepeat, uLength), wall_geometry::resolveRepeat(vRepeat, vLength)};
 
     const int count = makeLevels ? std::max(wall_geometry::levelsForLength(uLength),

@@ -216,6 +216,19 @@ int WallSceneNode::pickDetailLevel(const ViewRenderer& renderer) const {
     return level;
 }
 
+void WallSceneNode::placeOnEdges(const std::array<float, 3>& base, const std::array<float, 3>& uEdge,
+                                 const std::array<float, 3>& vEdge) {
+    const std::array<float, 3> normal{uEdge[1] * vEdge[2] - uEdge[2] * vEdge[1],
+                                      uEdge[2] * vEdge[0] - uEdge[0] * vEdge[2],
+                                      uEdge[0] * vEdge[1] - uEdge[1] * vEdge[0]};
+    setFacePlane({normal[0], normal[1], normal[2],
+                  -(normal[0] * base[0] + normal[1] * base[1] + normal[2] * base[2])});
+    const std::array<float, 3> half{(uEdge[0] + vEdge[0]) / 2.0f, (uEdge[1] + vEdge[1]) / 2.0f,
+                                    (uEdge[2] + vEdge[2]) / 2.0f};
+    setCenterXYZ(base[0] + half[0], base[1] + half[1], base[2] + half[2]);
+    setRadiusSquared(half[0] * half[0] + half[1] * half[1] + half[2] * half[2]);
+}
+
 void WallSceneNode::setFacePlane(const Plane& values) {
     const float length = std::sqrt(values[0] * values[0] + values[1] * values[1] + values[2] * values[2]);
     if (!(length > 0.0f) || !std::isfinite(length) || !std::isfinite(values[3])) {
@@ -233,6 +246,10 @@ int levelsForLength(float length) {
     // Halving the length itself gives the same count as halving its integer part.
     for (float half = length / 2.0f; half >= 2.0f && levels < 64; half /= 2.0f) ++levels;
     return levels;
+}
+
+float edgeLength(const std::array<float, 3>& edge) {
+    return std::sqrt(edge[0] * edge[0] + edge[1] * edge[1] + edge[2] * edge[2]);
 }
 
 float resolveRepeat(float repeat, float edgeLength) { return repeat < 0.0f ? -edgeLength / repeat : repeat; }

@@ -81,6 +81,10 @@ protected:
     /// Stores the plane with its normal made unit length; a face without area gets a plane that
     /// no eye lies in front of, so it is never drawn.
     void setFacePlane(const Plane& values);
+    /// The plane of the face spanned by two edges from a corner, and a bounding sphere about the
+    /// middle of the parallelogram they span (which holds a triangle on the same edges too).
+    void placeOnEdges(const std::array<float, 3>& base, const std::array<float, 3>& uEdge,
+                      const std::array<float, 3>& vEdge);
     /// One area per level, from the whole face down to the finest cell.
     void setDetailLevels(std::vector<float> areas) { levelAreas = std::move(areas); }
 
@@ -116,6 +120,9 @@ inline constexpr int kMaxCells = 16384;
 
 /// A repeat below 0 stands for one texture repeat per -repeat units of the edge's length.
 float resolveRepeat(float repeat, float edgeLength);
+
+/// The length of an edge.
+float edgeLength(const std::array<float, 3>& edge);
 
 /// The point where the edge from a to b meets the plane, with its texture coordinate; the cut is
 /// kept on the edge.
