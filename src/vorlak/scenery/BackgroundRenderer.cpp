@@ -518,39 +518,29 @@ void BackgroundRenderer::drawSky(const SceneryView& view) {
     // about 43 degrees.
     glRotatef((180.0f * std::atan2(sunDirection[1], sunDirection[0]) + 135.0f) / kPi, 0.0f, 0.0f, 1.0f);
     skyState.setState();
+    const auto point = [](const SkyColor& color, const std::array<float, 3>& at) {
+        glColor3fv(color.data());
+        vertex(at);
+    };
     if (!twilight) {
         glBegin(GL_TRIANGLE_FAN);
-        glColor3fv(c0.data());
-        vertex(apex);
-        glColor3fv(c3.data());
-        vertex(corner[0]);
-        glColor3fv(c1.data());
-        vertex(corner[3]);
-        glColor3fv(c3.data());
-        vertex(corner[2]);
-        glColor3fv(c2.data());
-        vertex(corner[1]);
-        glColor3fv(c3.data());
-        vertex(corner[0]);
+        point(c0, apex);
+        point(c3, corner[0]);
+        point(c1, corner[3]);
+        point(c3, corner[2]);
+        point(c2, corner[1]);
+        point(c3, corner[0]);
         glEnd();
     } else {
         // The zenith colour reaches down the sun-side edge to p as the sun climbs.
         const float f = twilightFraction;
         glBegin(GL_TRIANGLE_FAN);
-        glColor3fv(c0.data());
-        vertex(apex);
-        glColor3fv(c3.data());
-        vertex(corner[2]);
-        glColor3fv(c2.data());
-        vertex(corner[1]);
-        glColor3fv(c3.data());
-        vertex(corner[0]);
+        point(c0, apex);
+        point(c3, corner[2]);
+        point(c2, corner[1]);
+        point(c3, corner[0]);
         glEnd();
         const std::array<float, 3> p{(1.0f - f) * corner[3][0], (1.0f - f) * corner[3][1], f * apex[2]};
-        const auto point = [](const SkyColor& color, const std::array<float, 3>& at) {
-            glColor3fv(color.data());
-            vertex(at);
-        };
         glBegin(GL_TRIANGLES);
         point(c0, apex);
         point(c3, corner[0]);
