@@ -1,6 +1,7 @@
 // A menu of every kind of control drawn in a real window with the game's own font and arrow, at
 // the smallest and a large window size.
 
+#include "GlTestWindow.h"
 #include "config/VariableDatabase.h"
 #include "media/PngWriter.h"
 #include "ogl/DrawState.h"
@@ -8,10 +9,7 @@
 #include "ogl/OpenGl.h"
 #include "ogl/TextureLibrary.h"
 #include "system/AppWindow.h"
-#include "system/ContextRebuild.h"
 #include "system/DisplayDevice.h"
-#include "system/SystemFactory.h"
-#include "system/VisualConfig.h"
 #include "vorlak/menus/HUDui.h"
 #include "vorlak/menus/HUDuiCaption.h"
 #include "vorlak/menus/HUDuiChoice.h"
@@ -33,40 +31,6 @@
 
 namespace vorlak {
 namespace {
-
-DisplayDevice* menuDisplay = nullptr;
-
-AppWindow* openMenuWindow() {
-    struct Platform {
-        std::unique_ptr<SystemFactory> factory;
-        std::unique_ptr<DisplayDevice> display;
-        std::unique_ptr<VisualConfig> visual;
-        std::unique_ptr<AppWindow> window;
-    };
-    // Kept to the end of the process, as the game keeps its window.
-    static Platform* platform = nullptr;
-    if (platform) return platform->window.get();
-    if (!std::getenv("DISPLAY")) return nullptr;
-    auto made = std::make_unique<Platform>();
-    made->factory = makePlatformFactory();
-    made->display = made->factory->createDisplayDevice();
-    if (!made->display) return nullptr;
-    made->visual = made->factory->createVisualConfig(*made->display);
-    made->visual->setLevel(0);
-    made->visual->setDoubleBuffer(true);
-    made->visual->setRgba(1, 1, 1, 0);
-    made->visual->setDepth(16);
-    if (!made->visual->build()) return nullptr;
-    made->window = made->factory->createAppWindow(*made->display, *made->visual);
-    if (!made->window->isValid()) return nullptr;
-    made->window->showWindow(true);
-    made->window->makeCurrent();
-    setContextRebuild(&rebuildContext);
-    DrawState::init();
-    platform = made.release();
-    menuDisplay = platform->display.get();
-    return platform->window.get();
-}
 
 /// A settings menu as the game's are made: a title outside the ring, then one row per control.
 class SampleMenu : public MenuDialog {
@@ -139,7 +103,7 @@ int orangePixels(const std::vector<std::uint8_t>& rgb, int width, int x0, int y0
 }
 
 TEST(MenuDrawTest, EveryControlAtTwoWindowSizes) {
-    AppWindow* window = openMenuWindow();
+    AppWindow* window = testing_support::openTestWindow(640, 480);
     if (window == nullptr) GTEST_SKIP() << "no display for an OpenGL context";
     VariableDatabase::instance().set("directory", VORLAK_DATA_DIRECTORY, AccessLevel::Program);
     const OpenGLTexFont font = getFont(2, false);
@@ -148,7 +112,7 @@ TEST(MenuDrawTest, EveryControlAtTwoWindowSizes) {
     for (const auto& [width, height] : {std::array{640, 480}, std::array{1920, 1080}}) {
         // Windows draws nothing of a window beyond the screen; an X server draws it all.
         if (!VORLAK_DRAWS_BEYOND_SCREEN &&
-            (width > menuDisplay->getWidth() || height > menuDisplay->getHeight())) {
+            (width > window->getDisplay()->getWidth() || height > window->getDisplay()->getHeight())) {
             std::printf("the screen holds no %d x %d window: not drawn\n", width, height);
             continue;
         }
