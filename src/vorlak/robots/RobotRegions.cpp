@@ -64,6 +64,8 @@ void buildRegions(const WorldMap& world, PathRegionList& list) {
 }
 
 void buildRobotRegions() {
+    // The server may have changed the tank's size since the last frame.
+    refreshVariableCache();
     const GameWorld* world = GameWorld::getWorld();
     if (world == nullptr) {
         clearRobotRegions();

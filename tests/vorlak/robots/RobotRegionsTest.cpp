@@ -1,5 +1,6 @@
 #include "UserTankFixture.h"
 
+#include "vorlak/robots/BotPlayer.h"
 #include "vorlak/robots/RobotRegions.h"
 #include "world/BaseBuilding.h"
 #include "world/BoxBuilding.h"
@@ -203,6 +204,48 @@ TEST_F(RobotRegionsTest, AFootprintOverAWholePieceDeletesItAndItsNeighbourForget
     ASSERT_EQ(regions.size(), 1u);
     ASSERT_EQ(regions[0].get(), &a);
     for (int i = 0; i < a.cornerCount(); ++i) EXPECT_EQ(a.getNeighbour(i), nullptr);
+}
+
+TEST_F(RobotRegionsTest, TheRegionUnderAPointIsTheOneAWalkOverTheWholeListFinds) {
+    makeWorld({}, [](WorldDecoder& decoder) {
+        for (int i = 0; i < 12; ++i)
+            decoder.addBox(regionBox(-300.0f + 55.0f * static_cast<float>(i),
+                                     40.0f * std::sin(static_cast<float>(i)), 0.4f * static_cast<float>(i),
+                                     12.0f, 25.0f));
+    });
+    build();
+    BotPlayer::setRegionList(&regions);
+    const auto walk = [&](const PathPoint& point, PathPoint& nearest) -> const PathRegion* {
+        for (const auto& region : regions)
+            if (region->contains(point)) {
+                nearest = point;
+                return region.get();
+            }
+        const PathRegion* best = nullptr;
+        float bestDistance = 1e6f;
+        for (const auto& region : regions) {
+            PathPoint candidate;
+            const float d = region->nearestPoint(point, candidate);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = region.get();
+                nearest = candidate;
+            }
+        }
+        return best;
+    };
+    // Inside buildings, on the free ground and beyond the world's edge.
+    for (float x = -450.0f; x <= 450.0f; x += 6.3f) {
+        for (float y = -450.0f; y <= 450.0f; y += 17.1f) {
+            PathPoint expectedNearest{};
+            PathPoint foundNearest{};
+            const PathRegion* expected = walk({x, y}, expectedNearest);
+            ASSERT_EQ(BotPlayer::findRegion({x, y}, foundNearest), expected) << x << ", " << y;
+            EXPECT_EQ(foundNearest.x, expectedNearest.x);
+            EXPECT_EQ(foundNearest.y, expectedNearest.y);
+        }
+    }
+    BotPlayer::setRegionList(nullptr);
 }
 
 TEST_F(RobotRegionsTest, PointsInsideAndOutsideAndLinesThatOnlyTouch) {
