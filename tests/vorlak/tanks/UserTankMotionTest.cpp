@@ -69,6 +69,32 @@ TEST_F(UserTankMotionTest, RequestsAreClampedAndShapedByTheFlag) {
     }
 }
 
+TEST_F(UserTankMotionTest, KeyboardTurnsEaseInButReverseAndStopAtOnce) {
+    ProbeTank& tank = spawn();
+    tank.setKeyboardDriving(true);
+    const float full = 0.785398f;
+    struct Case {
+        float request;
+        float turnRate;
+    };
+    // Each step keeps four fifths of the last turn rate and adds a fifth of the one asked for,
+    // unless the turn reverses or stops.
+    const Case cases[] = {
+        {1.0f, 0.2f * full}, {1.0f, 0.8f * 0.2f * full + 0.2f * full}, {-1.0f, -full}, {0.0f, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.request);
+        tank.requestTurnRate(c.request);
+        step(0.1f);
+        EXPECT_NEAR(tank.getAngularVelocity(), c.turnRate, 1e-4f);
+    }
+
+    // Mouse driving turns at the rate asked for at once.
+    tank.setKeyboardDriving(false);
+    tank.requestTurnRate(1.0f);
+    step(0.1f);
+    EXPECT_NEAR(tank.getAngularVelocity(), full, 1e-4f);
+}
+
 TEST_F(UserTankMotionTest, InertiaAndMomentumLimitAcceleration) {
     // Linear limits are twenty times the world's value, angular ones the value itself.
     makeWorld({.style = style(GameStyle::Inertia), .linearInertia = 1.0f, .angularInertia = 0.5f});
@@ -281,6 +307,25 @@ TEST_F(TeleporterPair, CrossingTheFieldComesOutOfTheLinkedFaceAndTellsTheServer)
     // The mark of a teleport lasts `_teleportTime`.
     run(1.1f);
     EXPECT_FALSE(tank.isTeleporting());
+}
+
+TEST_F(TeleporterPair, AHullHalfwayIntoTheFieldIsMarkedCrossingWhateverTheFlagsSize) {
+    struct Case {
+        float x;
+        const FlagKind* flag;
+        bool crossing;
+    };
+    // The field spans x from -1.12 to 1.12; the hull reaches 3 to either side of its centre. An
+    // obese hull would reach into the field from -5, but the mark uses the tank's own size.
+    for (const Case c : {Case{-2.0f, &Flags::Null, true}, Case{-5.0f, &Flags::Null, false},
+                         Case{-5.0f, &Flags::Obesity, false}}) {
+        SCOPED_TRACE(c.x);
+        SCOPED_TRACE(c.flag->name);
+        ProbeTank& tank = spawn({c.x, 0.0f, 0.0f});
+        tank.setFlag(*c.flag);
+        step();
+        EXPECT_EQ(tank.isCrossingWall(), c.crossing);
+    }
 }
 
 TEST_F(TeleporterPair, InThePhantomZoneATeleporterTogglesTheZoningInstead) {
