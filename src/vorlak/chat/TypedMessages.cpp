@@ -13,6 +13,7 @@
 #include "vorlak/play/GameWorld.h"
 #include "vorlak/play/MessagePosting.h"
 #include "vorlak/play/PlayingState.h"
+#include "vorlak/play/RemoteSlots.h"
 #include "vorlak/play/ServerMessages.h"
 #include "vorlak/tanks/UserPlayer.h"
 
@@ -20,6 +21,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -75,6 +77,37 @@ void jumpIfBound(const KeyEvent& key) {
 /// The line outlived the game it was opened in.
 bool lineIsStale() { return userTank() != lineTank; }
 
+/// Closes a line that outlived its game: the key that found it so goes on to the game.
+bool closedAsStale() {
+    if (!lineIsStale()) return false;
+    closeTypedLine();
+    return true;
+}
+
+/// The keys every line answers alike: a bound jump, the arrows it keeps from a tank that the
+/// keyboard does not drive, Enter and Escape. Gives the answer for a key it took, none otherwise.
+std::optional<bool> answerLineKey(const KeyEvent& key, bool (*keptFromTank)(const KeyEvent&),
+                                  const std::function<void()>& acceptLine) {
+    if (closedAsStale()) return false;
+    jumpIfBound(key);
+    if (!isKeyboardDriving() && keptFromTank(key)) return true;
+    if (isAccept(key)) {
+        acceptLine();
+        closeTypedLine();
+        return true;
+    }
+    if (isCancel(key)) {
+        closeTypedLine();
+        return true;
+    }
+    return std::nullopt;
+}
+
+/// A handler that goes while it has the keyboard gives it back.
+void releaseKeyboard(const MenuKeyHandler* handler) {
+    if (HUDui::getDefaultKeyHandler() == handler) HUDui::setDefaultKeyHandler(nullptr);
+}
+
 void guardLine(void*) {
     if (lineOpen && lineIsStale()) closeTypedLine();
 }
@@ -105,14 +138,6 @@ bool carriesPassword(std::string_view text) {
 /// The text after a local command word of that many letters and a blank.
 std::string argumentAfter(const std::string& text, std::size_t length) {
     return text.size() > length ? text.substr(length) : std::string();
-}
-
-std::span<std::unique_ptr<Player>> remoteSlots() {
-    GameWorld* world = playingState().world.get();
-    if (!world) return {};
-    const auto players = world->getPlayers();
-    const auto count = static_cast<std::size_t>(std::max(0, world->playerSlotCount()));
-    return players.first(std::min(count, players.size()));
 }
 
 void postMisc(std::string_view text) { postPanelMessage(nullptr, text, MessageTab::Misc); }
@@ -174,38 +199,21 @@ void MaskedTyping::show() const {
 
 // ---- chat line --------------------------------------------------------------------------------
 
-ComposeKeyHandler::~ComposeKeyHandler() {
-    if (HUDui::getDefaultKeyHandler() == this) HUDui::setDefaultKeyHandler(nullptr);
-}
+ComposeKeyHandler::~ComposeKeyHandler() { releaseKeyboard(this); }
 
 bool ComposeKeyHandler::onKeyPress(const KeyEvent& key) { return press(key, true); }
 
 bool ComposeKeyHandler::press(const KeyEvent& key, bool typed) {
-    if (lineIsStale()) {
-        closeTypedLine();
-        return false;
-    }
-    jumpIfBound(key);
-    if (!isKeyboardDriving() && isUpOrDown(key)) return true;
-    if (isAccept(key)) {
-        accept(masked_.isActive() ? masked_.text() : fieldText());
-        closeTypedLine();
-        return true;
-    }
-    if (isCancel(key)) {
-        closeTypedLine();
-        return true;
-    }
+    const auto answer =
+        answerLineKey(key, isUpOrDown, [this] { accept(masked_.isActive() ? masked_.text() : fieldText()); });
+    if (answer) return *answer;
     if (!typed) return false;
     maskPasswordCommand();
     return masked_.takeKey(key);
 }
 
 bool ComposeKeyHandler::onKeyRelease(const KeyEvent& key) {
-    if (lineIsStale()) {
-        closeTypedLine();
-        return false;
-    }
+    if (closedAsStale()) return false;
     if (isKeyboardDriving()) return press(key, false);
     HUDRenderer* display = hud();
     if (isSpecial(key, SpecialKey::UpArrow) || isSpecial(key, SpecialKey::DownArrow)) {
@@ -274,34 +282,14 @@ void ComposeKeyHandler::accept(const std::string& text) {
 
 // ---- silence line -----------------------------------------------------------------------------
 
-SilenceKeyHandler::~SilenceKeyHandler() {
-    if (HUDui::getDefaultKeyHandler() == this) HUDui::setDefaultKeyHandler(nullptr);
-}
+SilenceKeyHandler::~SilenceKeyHandler() { releaseKeyboard(this); }
 
 bool SilenceKeyHandler::onKeyPress(const KeyEvent& key) {
-    if (lineIsStale()) {
-        closeTypedLine();
-        return false;
-    }
-    jumpIfBound(key);
-    if (!isKeyboardDriving() && isArrow(key)) return true;
-    if (isAccept(key)) {
-        accept(fieldText());
-        closeTypedLine();
-        return true;
-    }
-    if (isCancel(key)) {
-        closeTypedLine();
-        return true;
-    }
-    return false;
+    return answerLineKey(key, isArrow, [this] { accept(fieldText()); }).value_or(false);
 }
 
 bool SilenceKeyHandler::onKeyRelease(const KeyEvent& key) {
-    if (lineIsStale()) {
-        closeTypedLine();
-        return false;
-    }
+    if (closedAsStale()) return false;
     if (isKeyboardDriving() || !isArrow(key)) return onKeyPress(key);
     const bool forwards = isSpecial(key, SpecialKey::UpArrow) || isSpecial(key, SpecialKey::RightArrow);
     selectRecipient(forwards, false);
@@ -329,36 +317,19 @@ void SilenceKeyHandler::accept(const std::string& text) {
 ServerCommandKeyHandler::ServerCommandKeyHandler()
     : mode_(playingState().isAdmin ? 0 : kFirstPlayerServerCommandMode) {}
 
-ServerCommandKeyHandler::~ServerCommandKeyHandler() {
-    if (HUDui::getDefaultKeyHandler() == this) HUDui::setDefaultKeyHandler(nullptr);
-}
+ServerCommandKeyHandler::~ServerCommandKeyHandler() { releaseKeyboard(this); }
 
 bool ServerCommandKeyHandler::onKeyPress(const KeyEvent& key) { return press(key, true); }
 
 bool ServerCommandKeyHandler::press(const KeyEvent& key, bool typed) {
-    if (lineIsStale()) {
-        closeTypedLine();
-        return false;
-    }
-    jumpIfBound(key);
-    if (!isKeyboardDriving() && isArrow(key)) return true;
-    if (isAccept(key)) {
-        accept(masked_.isActive() ? masked_.text() : fieldText());
-        closeTypedLine();
-        return true;
-    }
-    if (isCancel(key)) {
-        closeTypedLine();
-        return true;
-    }
+    const auto answer =
+        answerLineKey(key, isArrow, [this] { accept(masked_.isActive() ? masked_.text() : fieldText()); });
+    if (answer) return *answer;
     return typed && masked_.takeKey(key);
 }
 
 bool ServerCommandKeyHandler::onKeyRelease(const KeyEvent& key) {
-    if (lineIsStale()) {
-        closeTypedLine();
-        return false;
-    }
+    if (closedAsStale()) return false;
     if (isKeyboardDriving() || !isArrow(key)) return press(key, false);
     if (isSpecial(key, SpecialKey::LeftArrow) || isSpecial(key, SpecialKey::RightArrow)) {
         selectRecipient(isSpecial(key, SpecialKey::RightArrow), true);

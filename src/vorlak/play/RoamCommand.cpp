@@ -3,6 +3,7 @@
 #include "vorlak/play/ClientCommands.h"
 #include "vorlak/play/GameWorld.h"
 #include "vorlak/play/PlayingState.h"
+#include "vorlak/play/RemoteSlots.h"
 #include "vorlak/tanks/Player.h"
 
 #include <algorithm>
@@ -25,15 +26,6 @@ constexpr int kViewCount = 5;
 /// second.
 constexpr float kNormalZoom = 60.0f;
 constexpr float kZoomRate = 50.0f;
-
-/// The players of the joined world, counted up to the highest slot in use; empty without one.
-std::span<std::unique_ptr<Player>> remoteSlots() {
-    GameWorld* world = playingState().world.get();
-    if (!world) return {};
-    const auto players = world->getPlayers();
-    const auto count = static_cast<std::size_t>(std::max(0, world->playerSlotCount()));
-    return players.first(std::min(count, players.size()));
-}
 
 /// The tank in a slot; null for an empty slot or one past the table (a slot of an earlier game).
 Player* slotPlayer(int slot) {
