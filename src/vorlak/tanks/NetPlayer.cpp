@@ -3,7 +3,6 @@
 #include "config/GameVariables.h"
 #include "config/VariableDatabase.h"
 #include "vorlak/play/GameWorld.h"
-#include "vorlak/shots/ShotInstance.h"
 
 #include <algorithm>
 
@@ -33,26 +32,10 @@ float muzzleFront(const FlagKind& flag) {
 
 NetPlayer::NetPlayer(std::uint8_t id, TeamId team, std::string_view callsign, std::string_view email,
                      PlayerType type)
-    : Player(id, team, callsign, email, type) {
-    shots_.resize(static_cast<std::size_t>(worldShotsPerPlayer()));
-}
-
-NetPlayer::~NetPlayer() = default;
-
-ShotInstance* NetPlayer::getShot(int index) const {
-    const auto slot = static_cast<std::size_t>(index & 0xff);
-    return slot < shots_.size() ? shots_[slot].get() : nullptr;
-}
-
-bool NetPlayer::finishShot(int shotId, bool hit, Vec3& position) {
-    if (shotId == -1) return false;
-    return finishSlotShot(getShot(shotId), shotId, hit, position);
-}
+    : RemoteShotPlayer(id, team, callsign, email, type, static_cast<std::size_t>(worldShotsPerPlayer())) {}
 
 void NetPlayer::addShot(const FireRecord& record) {
-    const std::size_t slot = record.shot.shotId & 0xffu;
-    if (slot >= shots_.size()) return;
-    shots_[slot] = std::make_unique<RemoteShotInstance>(record);
+    if (!placeShot(record)) return;
 
     // The record tells better than the last state where the tank was when it fired.
     Vec3 position = record.shot.position;
@@ -62,11 +45,6 @@ void NetPlayer::addShot(const FireRecord& record) {
     }
     move(position, getAzimuth());
     setPredictionBase();
-}
-
-void NetPlayer::updateShots(float dt) {
-    for (auto& shot : shots_)
-        if (shot) shot->update(dt);
 }
 
 } // namespace vorlak

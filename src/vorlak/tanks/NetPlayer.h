@@ -6,35 +6,19 @@
 /// records that arrive. Each shot keeps its slot, expired once it ended, until a newer shot of the
 /// same slot takes its place.
 
-#include "vorlak/tanks/Player.h"
-
-#include <memory>
-#include <vector>
+#include "vorlak/tanks/RemoteShotPlayer.h"
 
 namespace vorlak {
 
-class RemoteShotInstance;
-
-class NetPlayer final : public Player {
+class NetPlayer final : public RemoteShotPlayer {
 public:
     /// Room for the current world's shots per player.
     NetPlayer(std::uint8_t id, TeamId team, std::string_view callsign, std::string_view email,
               PlayerType type);
-    ~NetPlayer() override;
-
-    /// The shot in the slot given by the index's low byte; null for an empty slot or one beyond the
-    /// tank's shots.
-    ShotInstance* getShot(int index) const override;
-    bool finishShot(int shotId, bool hit, Vec3& position) override;
 
     /// A shot this tank fired: it takes the slot of its id, replacing the shot there, and the tank
     /// is put where it fired from. A slot beyond the tank's shots drops the record.
     void addShot(const FireRecord& record);
-    /// Moves every shot on by dt seconds.
-    void updateShots(float dt);
-
-private:
-    std::vector<std::unique_ptr<RemoteShotInstance>> shots_;
 };
 
 } // namespace vorlak
