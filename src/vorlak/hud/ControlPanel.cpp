@@ -1,5 +1,6 @@
 #include "vorlak/hud/ControlPanel.h"
 
+#include "base/Vec.h"
 #include "config/VariableCache.h"
 #include "config/VariableDatabase.h"
 #include "ogl/AnsiText.h"
@@ -15,6 +16,8 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <span>
+#include <vector>
 
 namespace vorlak {
 
@@ -60,6 +63,31 @@ std::size_t skipLineEscape(std::string_view text, std::size_t escape) {
     ++i;
     while (i < text.size() && ((text[i] >= '0' && text[i] <= '9') || text[i] == ';')) ++i;
     return std::min(i + 1, text.size());
+}
+
+/// The edges of an outline drawn around an area. The left and bottom edges lie inside the column
+/// and row before the area: on their lower boundary the line would fall outside the clip and not
+/// show.
+struct OutlineEdges {
+    explicit OutlineEdges(const PanelRect& area)
+        : left(static_cast<float>(area.x) - 0.9f), bottom(static_cast<float>(area.y) - 0.9f),
+          right(static_cast<float>(area.x + area.width - 1) + 1.1f),
+          top(static_cast<float>(area.y + area.height - 1) + 1.1f) {}
+
+    float left;
+    float bottom;
+    float right;
+    float top;
+};
+
+/// An outline as a closed line, with points at the corners the line alone would leave unlit.
+void drawOutline(std::span<const Vec2> loop, std::span<const Vec2> corners) {
+    glBegin(GL_LINE_LOOP);
+    for (const Vec2& point : loop) glVertex2f(point.x, point.y);
+    glEnd();
+    glBegin(GL_POINTS);
+    for (const Vec2& point : corners) glVertex2f(point.x, point.y);
+    glEnd();
 }
 
 } // namespace
@@ -353,31 +381,23 @@ void ControlPanel::drawMessageOutline(float raise) const {
     scissor(view.getOriginX() + area.x - 1, view.getOriginY() + area.y - 1, area.width + 2, area.height + 32);
     DrawState::resetAll();
     glColor3fv(outlineColor.data());
-    const float left = static_cast<float>(area.x) - 0.9f;
-    // The bottom edge lies inside the row below the area, as the left one inside the column left of
-    // it: on the row's lower boundary the line would fall outside the clip and not show.
-    const float bottom = static_cast<float>(area.y) - 0.9f;
-    const float right = static_cast<float>(area.x + area.width - 1) + 1.1f;
-    const float top = static_cast<float>(area.y + area.height - 1) + 1.1f;
+    const OutlineEdges edges(area);
     const float tabsRight = static_cast<float>(area.x) + 299.0f;
     const float tabsTop = static_cast<float>(area.y + area.height) + 29.0f + 1.1f;
-    glBegin(GL_LINE_LOOP);
-    glVertex2f(left, bottom);
-    glVertex2f(right, bottom);
-    glVertex2f(right, top);
-    glVertex2f(tabsRight, top);
-    if (raise != 0.0f) glVertex2f(left + 300.0f, tabsTop);
-    glVertex2f(left, static_cast<float>(area.y) - 1.0f + raise + static_cast<float>(area.height) + 1.1f);
-    glEnd();
-    glBegin(GL_POINTS);
-    glVertex2f(left, bottom);
-    glVertex2f(right, bottom);
-    glVertex2f(right, top);
+    std::vector<Vec2> loop{{edges.left, edges.bottom},
+                           {edges.right, edges.bottom},
+                           {edges.right, edges.top},
+                           {tabsRight, edges.top}};
+    std::vector<Vec2> corners{
+        {edges.left, edges.bottom}, {edges.right, edges.bottom}, {edges.right, edges.top}};
     if (raise != 0.0f) {
-        glVertex2f(tabsRight + 0.9f, tabsTop);
-        glVertex2f(left, tabsTop);
+        loop.emplace_back(edges.left + 300.0f, tabsTop);
+        corners.emplace_back(tabsRight + 0.9f, tabsTop);
+        corners.emplace_back(edges.left, tabsTop);
     }
-    glEnd();
+    loop.emplace_back(edges.left,
+                      static_cast<float>(area.y) - 1.0f + raise + static_cast<float>(area.height) + 1.1f);
+    drawOutline(loop, corners);
 }
 
 void ControlPanel::drawRadarOutline() const {
@@ -385,18 +405,10 @@ void ControlPanel::drawRadarOutline() const {
     scissor(view.getOriginX() + area.x - 1, view.getOriginY() + area.y - 1, area.width + 2, area.height + 2);
     DrawState::resetAll();
     glColor3fv(outlineColor.data());
-    const float left = static_cast<float>(area.x) - 0.9f;
-    const float bottom = static_cast<float>(area.y) - 0.9f;
-    const float right = static_cast<float>(area.x + area.width - 1) + 1.1f;
-    const float top = static_cast<float>(area.y + area.height - 1) + 1.1f;
-    const std::array<std::array<float, 2>, 4> corners{
-        {{left, bottom}, {right, bottom}, {right, top}, {left, top}}};
-    glBegin(GL_LINE_LOOP);
-    for (const auto& corner : corners) glVertex2f(corner[0], corner[1]);
-    glEnd();
-    glBegin(GL_POINTS);
-    for (const auto& corner : corners) glVertex2f(corner[0], corner[1]);
-    glEnd();
+    const OutlineEdges edges(area);
+    const std::array<Vec2, 4> corners{Vec2{edges.left, edges.bottom}, Vec2{edges.right, edges.bottom},
+                                      Vec2{edges.right, edges.top}, Vec2{edges.left, edges.top}};
+    drawOutline(corners, corners);
 }
 
 } // namespace vorlak
