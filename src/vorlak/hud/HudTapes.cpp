@@ -35,6 +35,41 @@ void line(int x0, int y0, int x1, int y1) {
     endPrimitive("HudTapes", __LINE__);
 }
 
+/// Draws a tape's ticks moved by (x, y); smooth ticks are blended, smoothed lines.
+template <class DrawTicks>
+void drawTapeTicks(float x, float y, bool smooth, const DrawTicks& drawTicks) {
+    glPushMatrix();
+    if (smooth) {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_LINE_SMOOTH);
+        glEnable(GL_BLEND);
+    }
+    glTranslatef(x, y, 0.0f);
+    drawTicks();
+    if (smooth) {
+        glDisable(GL_LINE_SMOOTH);
+        glDisable(GL_BLEND);
+    }
+    glPopMatrix();
+}
+
+/// Draws a tape's labels from where they start along the tape. Smooth labels are drawn twice, half
+/// a pixel either side, with weights that put them between the two pixels: the tape's offset past
+/// a whole pixel is the weight of the first.
+template <class Weigh, class DrawLabels>
+void drawTapeLabels(float start, float offset, bool smooth, const Weigh& weigh,
+                    const DrawLabels& drawLabels) {
+    if (!smooth) {
+        drawLabels(start);
+        return;
+    }
+    const float fraction = offset - std::floor(offset);
+    weigh(fraction);
+    drawLabels(start - 0.5f);
+    weigh(1.0f - fraction);
+    drawLabels(start + 0.5f);
+}
+
 } // namespace
 
 HeadingTapePlan planHeadingTape(float heading, float range, int edge, int tickSpacing, bool smooth) {
@@ -113,25 +148,12 @@ void HUDRenderer::drawHeadingTape(int cx, int cy, bool smooth) {
 
     const HeadingTapePlan plan =
         planHeadingTape(heading, sizes.headingRange, edge, sizes.headingTickSpacing, smooth);
-    glPushMatrix();
-    if (smooth) {
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_LINE_SMOOTH);
-        glEnable(GL_BLEND);
-    }
-    glTranslatef(static_cast<float>(cx) - plan.offset, static_cast<float>(cy + edge), 0.0f);
-    for (std::size_t i = 0; i < plan.tickX.size(); ++i)
-        line(plan.tickX[i], 0, plan.tickX[i], i % 2 == 0 ? kLongTick : kShortTick);
-    if (smooth) {
-        glDisable(GL_LINE_SMOOTH);
-        glDisable(GL_BLEND);
-    }
-    glPopMatrix();
+    drawTapeTicks(static_cast<float>(cx) - plan.offset, static_cast<float>(cy + edge), smooth, [&] {
+        for (std::size_t i = 0; i < plan.tickX.size(); ++i)
+            line(plan.tickX[i], 0, plan.tickX[i], i % 2 == 0 ? kLongTick : kShortTick);
+    });
 
-    // Smooth labels are drawn twice, half a pixel either side, with weights that put them between
-    // the two pixels.
     const float y = std::floor(headingFont.getDescent() + 8.0f) + static_cast<float>(cy + edge);
-    const float fraction = plan.offset - std::floor(plan.offset);
     const auto drawLabels = [&](float x) {
         for (int i = plan.first; i <= plan.last; ++i) {
             const auto j = static_cast<std::size_t>(headingLabelIndex(i));
@@ -139,15 +161,8 @@ void HUDRenderer::drawHeadingTape(int cx, int cy, bool smooth) {
             x += 2.0f * static_cast<float>(sizes.headingTickSpacing);
         }
     };
-    const float start = static_cast<float>(cx) - plan.offset;
-    if (smooth) {
-        applyColor(hudColor, fraction);
-        drawLabels(start - 0.5f);
-        applyColor(hudColor, 1.0f - fraction);
-        drawLabels(start + 0.5f);
-    } else {
-        drawLabels(start);
-    }
+    const auto weigh = [this](float weight) { applyColor(hudColor, weight); };
+    drawTapeLabels(static_cast<float>(cx) - plan.offset, plan.offset, smooth, weigh, drawLabels);
     DrawState::resetAll();
 }
 
@@ -199,22 +214,11 @@ void HUDRenderer::drawAltitudeTape(int cx, int cy, bool smooth) {
     line(cx + edge, cy, cx + edge - kCentreTick, cy);
 
     const AltitudeTapePlan plan = planAltitudeTape(altitude, edge, sizes.altitudeTickSpacing, smooth);
-    glPushMatrix();
-    if (smooth) {
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_LINE_SMOOTH);
-        glEnable(GL_BLEND);
-    }
-    glTranslatef(static_cast<float>(cx + edge), static_cast<float>(cy) - plan.offset, 0.0f);
-    for (const int y : plan.tickY) line(0, y, kLongTick, y);
-    if (smooth) {
-        glDisable(GL_LINE_SMOOTH);
-        glDisable(GL_BLEND);
-    }
-    glPopMatrix();
+    drawTapeTicks(static_cast<float>(cx + edge), static_cast<float>(cy) - plan.offset, smooth, [&] {
+        for (const int y : plan.tickY) line(0, y, kLongTick, y);
+    });
 
     const float x = static_cast<float>(cx + edge + 10);
-    const float fraction = plan.offset - std::floor(plan.offset);
     const auto drawLabels = [&](float y) {
         for (int i = plan.first; i <= plan.last; ++i) {
             if (i >= 0) headingFont.draw(kAltitudeLabels[static_cast<std::size_t>(i)], x, y, 0.0f);
@@ -222,14 +226,8 @@ void HUDRenderer::drawAltitudeTape(int cx, int cy, bool smooth) {
         }
     };
     const float start = std::floor(headingFont.baselineOffset()) + static_cast<float>(cy) - plan.offset;
-    if (smooth) {
-        applyColor(hudColor, fraction);
-        drawLabels(start - 0.5f);
-        applyColor(hudColor, 1.0f - fraction);
-        drawLabels(start + 0.5f);
-    } else {
-        drawLabels(start);
-    }
+    const auto weigh = [this](float weight) { applyColor(hudColor, weight); };
+    drawTapeLabels(start, plan.offset, smooth, weigh, drawLabels);
 }
 
 } // namespace vorlak
