@@ -78,7 +78,7 @@ std::vector<Exchange> worldExchanges(std::string_view hash, const std::vector<st
 class JoinGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::loadDefaultGameRules();
+        test::resetGameRules();
         // Nothing but these tests' files may be pruned from the cache.
         VariableDatabase::instance().set("worldCacheLimit", "1000000000", AccessLevel::User);
         options.serverName = "127.0.0.1";

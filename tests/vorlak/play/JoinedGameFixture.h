@@ -16,6 +16,8 @@
 #include "world/FlagKind.h"
 #include "world/WorldDecoder.h"
 
+#include "support/DefaultGameRules.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -24,19 +26,6 @@
 #include <vector>
 
 namespace vorlak::test {
-
-inline void loadDefaultGameRules() {
-    static const bool loaded = [] {
-        buildFlagKinds();
-        loadGameVariableDefaults();
-        initVariableCache();
-        return true;
-    }();
-    (void)loaded;
-    auto& variables = VariableDatabase::instance();
-    for (const auto& rule : kGameVariableDefaults) variables.set(rule.name, rule.value, AccessLevel::Program);
-    refreshVariableCache();
-}
 
 /// Decodes nothing but the rules: shapes the world through the decoder's steps.
 inline std::unique_ptr<GameWorld> makeWorld(const std::function<void(WorldDecoder&)>& shape = {}) {
@@ -55,7 +44,7 @@ public:
     static constexpr std::uint8_t kMyId = 2;
 
     explicit JoinedGame(const std::function<void(WorldDecoder&)>& shape = {}) {
-        loadDefaultGameRules();
+        resetGameRules();
         PlayingState& state = playingState();
         state.world = makeWorld(shape);
         GameWorld::setCurrentWorld(state.world.get());

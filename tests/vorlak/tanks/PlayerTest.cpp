@@ -32,7 +32,7 @@ constexpr std::uint16_t kAlive = PlayerStatus::Alive;
 class PlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::useDefaultGameRules();
+        test::resetGameRules();
         setFrameTime(100.0);
     }
 

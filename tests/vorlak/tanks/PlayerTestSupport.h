@@ -12,6 +12,8 @@
 #include "world/FlagKind.h"
 #include "world/WorldDecoder.h"
 
+#include "support/DefaultGameRules.h"
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -19,24 +21,6 @@
 #include <vector>
 
 namespace vorlak::test {
-
-inline void useDefaultGameRules() {
-    static const bool loaded = [] {
-        buildFlagKinds();
-        loadGameVariableDefaults();
-        initVariableCache();
-        return true;
-    }();
-    (void)loaded;
-    auto& variables = VariableDatabase::instance();
-    for (const auto& rule : kGameVariableDefaults) variables.set(rule.name, rule.value, AccessLevel::Program);
-    refreshVariableCache();
-}
-
-inline void setRule(std::string_view name, std::string_view value) {
-    VariableDatabase::instance().set(name, value, AccessLevel::Program);
-    refreshVariableCache();
-}
 
 inline float rule(std::string_view name) { return VariableDatabase::instance().eval(name); }
 

@@ -35,7 +35,7 @@ protected:
     void SetUp() override {
         // Shots draw with pictures from the texture library, which needs a GL context.
         if (!testing_support::openGlTestWindow()) GTEST_SKIP() << "no display";
-        test::useDefaultGameRules();
+        test::resetGameRules();
         test::setFrameTime(50.0);
     }
 

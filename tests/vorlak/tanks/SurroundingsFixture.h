@@ -29,7 +29,7 @@ inline constexpr std::uint8_t kUserId = 1;
 class SurroundingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        useDefaultGameRules();
+        resetGameRules();
         setFrameTime(100.0);
         startNetworkForTests();
         server = std::make_unique<ScriptedServer>();

@@ -13,6 +13,7 @@
 #include "world/FlagKind.h"
 #include "world/WorldDecoder.h"
 
+#include "support/DefaultGameRules.h"
 #include "support/ScriptedServer.h"
 
 #include <gtest/gtest.h>
@@ -25,25 +26,6 @@
 namespace vorlak::test {
 
 inline constexpr float kPi = 3.1415927f;
-
-/// The rules as a fresh start-up leaves them.
-inline void resetGameRules() {
-    static const bool loaded = [] {
-        buildFlagKinds();
-        loadGameVariableDefaults();
-        initVariableCache();
-        return true;
-    }();
-    static_cast<void>(loaded);
-    auto& variables = VariableDatabase::instance();
-    for (const auto& rule : kGameVariableDefaults) variables.set(rule.name, rule.value, AccessLevel::Program);
-    refreshVariableCache();
-}
-
-inline void setRule(std::string_view name, std::string_view value) {
-    VariableDatabase::instance().set(name, value, AccessLevel::Program);
-    refreshVariableCache();
-}
 
 /// What the world holds besides its obstacles.
 struct WorldRules {
