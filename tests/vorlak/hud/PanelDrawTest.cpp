@@ -34,6 +34,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorlak {
@@ -485,6 +486,37 @@ TEST_F(RadarDrawTest, OtherTanksShotsLieOverTheTanks) {
     const int x = square.x + square.width / 2 + static_cast<int>(std::lround(-50.0f * perUnit));
     const int y = square.y + square.height / 2 + static_cast<int>(std::lround(-50.0f * perUnit));
     EXPECT_GT(picture.count(x - 1, y - 1, x + 2, y + 2, isWhite), 0);
+}
+
+TEST_F(RadarDrawTest, InvisibleBulletsNeverShowOnTheRadar) {
+    PanelWindow shown(*window, 640, 480);
+    ASSERT_TRUE(shown.sized);
+    shown.setOpacity(1.0f);
+    for (const auto& [flag, shows] :
+         {std::pair{&Flags::Null, true}, std::pair{&Flags::InvisibleBullet, false}}) {
+        RadarScene scene;
+        RadarRenderer radar(*shown.renderer, *scene.world);
+        ControlPanel panel(*shown.view, *shown.renderer);
+        panel.setRadarRenderer(&radar);
+        panel.layout();
+        const PanelRect square = panel.getLayout().radar;
+        // A shot of the red tank in an empty corner of the map.
+        FireRecord shot;
+        shot.shot.playerId = 1;
+        shot.shot.shotId = 1;
+        shot.shot.position = {150.0f, -150.0f, 0.0f};
+        shot.shot.velocity = {0.0f, 100.0f, 0.0f};
+        shot.shot.team = TeamId::RedTeam;
+        shot.flag = flag;
+        shot.lifetime = 3.0f;
+        scene.red->addShot(shot);
+        scene.red->move({100.0f, -50.0f, 0.0f}, 0.0f);
+        const Picture picture = drawFrame(shown, panel, radar, false, "radar-invisible-bullet");
+        const float perUnit = static_cast<float>(square.width) / 800.0f;
+        const int x = square.x + square.width / 2 + static_cast<int>(std::lround(150.0f * perUnit));
+        const int y = square.y + square.height / 2 + static_cast<int>(std::lround(-150.0f * perUnit));
+        EXPECT_EQ(picture.count(x - 2, y - 2, x + 3, y + 3, isLit) > 0, shows) << flag->name;
+    }
 }
 
 TEST_F(RadarDrawTest, AJammedRadarShowsNoiseAndHidesTheMap) {

@@ -8,6 +8,7 @@
 #include "vorlak/menus/MenuStack.h"
 #include "vorlak/play/MessagePosting.h"
 #include "vorlak/play/WindowEvents.h"
+#include "vorlak/tanks/TankSurroundings.h"
 
 namespace vorlak::test {
 namespace {
@@ -63,6 +64,32 @@ TEST_F(PlayWindowTest, IdentifyTellsThePanelWhatItSees) {
     EXPECT_EQ(panelLines(),
               (std::vector<std::string>{"Looking at near (Blue Team) with Jumping",
                                         "Locked on near (Blue Team) with Jumping", "Looking at a tank"}));
+}
+
+TEST_F(PlayWindowTest, IdentifyNamesTheClosestFlagOnTheGroundInRange) {
+    GameWorld& world = makeWorld(0, 4);
+    const auto put = [&](int index, const FlagKind& kind, FlagStatus status, float x) {
+        FlagRecord& flag = *world.getFlag(index);
+        flag.kind = &kind;
+        flag.status = status;
+        flag.position = {x, 0.0f, 0.0f};
+    };
+    put(0, Flags::Laser, FlagStatus::OnTank, 10.0f);
+    put(1, Flags::Jumping, FlagStatus::OnGround, -40.0f);
+    put(2, Flags::HighSpeed, FlagStatus::OnGround, 30.0f);
+    put(3, Flags::Shield, FlagStatus::OnGround, 60.0f);
+    UserPlayer& tank = spawnTank();
+
+    tank.setFlag(Flags::QuickTurn);
+    checkLocalTankEvents();
+    EXPECT_EQ(hud().getAlertText(2), "") << "only Identify names flags";
+    tank.setFlag(Flags::Identify);
+    checkLocalTankEvents();
+    EXPECT_EQ(hud().getAlertText(2), "Closest Flag: High Speed");
+    put(1, Flags::Jumping, FlagStatus::NoFlag, -40.0f);
+    put(2, Flags::HighSpeed, FlagStatus::NoFlag, 30.0f);
+    checkLocalTankEvents();
+    EXPECT_EQ(hud().getAlertText(2), "Closest Flag: High Speed") << "the Shield lies beyond the range";
 }
 
 TEST_F(PlayWindowTest, HuntModeTakesTheArrowsAndTheBoundKeys) {

@@ -1,5 +1,5 @@
-// Shots that hit the user's tank: what is reported, who dies, what a Shield and a Thief change,
-// and which team the message gives the killer.
+// Shots that hit the user's tank: what is reported, who dies, what a Shield, a Thief, Cloaking and the
+// Phantom Zone change, and which team the message gives the killer.
 
 #include "SurroundingsFixture.h"
 
@@ -28,8 +28,8 @@ protected:
     /// that crosses the tank in the next half second; the tank's step to 100.5 follows.
     ShotInstance& fireAtUser(std::uint8_t shooterId, std::uint16_t shotId, const FlagKind& flag,
                              TeamId team = TeamId::GreenTeam) {
-        // A thief's beam lives a fraction of a second; a bolt needs the half second to arrive.
-        const float flight = &flag == &Flags::Thief ? 0.05f : 0.5f;
+        // A beam lives a fraction of a second; a bolt needs the half second to arrive.
+        const float flight = &flag == &Flags::Thief || &flag == &Flags::Laser ? 0.05f : 0.5f;
         FireRecord record;
         record.shot.playerId = shooterId;
         record.shot.shotId = shotId;
@@ -87,6 +87,35 @@ TEST_F(ShotHitTest, ShotKillsTheTankAndEndsThere) {
         EXPECT_EQ(kill.killer, shooterId);
         EXPECT_EQ(kill.reason, 1);
         EXPECT_EQ(kill.shotId, 0x0301);
+    }
+}
+
+TEST_F(ShotHitTest, ACloakedTankIsProofAgainstLasersAndAZonedOneAgainstAllButTwoKinds) {
+    struct Case {
+        const FlagKind* carried;
+        bool active;
+        const FlagKind* shot;
+        bool dies;
+    };
+    for (const Case& c : {
+             Case{&Flags::Null, false, &Flags::Laser, true},
+             Case{&Flags::Cloaking, false, &Flags::Laser, false},
+             Case{&Flags::Cloaking, false, &Flags::Null, true},
+             Case{&Flags::PhantomZone, false, &Flags::Null, true},
+             Case{&Flags::PhantomZone, true, &Flags::Null, false},
+             Case{&Flags::PhantomZone, true, &Flags::Laser, false},
+             Case{&Flags::PhantomZone, true, &Flags::SuperBullet, true},
+         }) {
+        makeWorld();
+        addRemote(4, Vec3(-50.0f, 0.0f, 0.0f));
+        setFrameTime(100.0);
+        UserPlayer& tank = spawnUser();
+        tank.setFlag(*c.carried);
+        if (c.active) tank.setStatus(tank.getStatus() | PlayerStatus::FlagActive);
+        fireAtUser(4, 0x0100, *c.shot);
+        checkLocalTankEvents();
+        EXPECT_EQ(tank.isExploding(), c.dies)
+            << c.carried->name << (c.active ? " (zoned) " : " ") << c.shot->name;
     }
 }
 
