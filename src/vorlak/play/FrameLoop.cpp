@@ -31,6 +31,7 @@
 #include "vorlak/play/Screenshot.h"
 #include "vorlak/play/ServerMessages.h"
 #include "vorlak/play/WindowEvents.h"
+#include "vorlak/robots/Robots.h"
 #include "vorlak/scenery/BackgroundRenderer.h"
 #include "vorlak/startup/LaunchOptions.h"
 #include "vorlak/tanks/InputDriving.h"
@@ -229,9 +230,12 @@ bool FrameLoop::runPass() {
         audio.sleep(kUnmappedRest);
     mixSoundFromMainLoop();
     driveUserTank();
+    runRobots(dt);
     markHeadingTape();
     if (state.localTank != nullptr) checkLocalTankEvents();
+    checkRobotsEvents();
     sendUserTankState();
+    sendRobotStates();
     yield();
     return true;
 }

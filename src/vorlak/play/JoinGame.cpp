@@ -20,6 +20,7 @@
 #include "vorlak/play/PlayingState.h"
 #include "vorlak/play/ServerMessageHandlers.h"
 #include "vorlak/play/WorldCache.h"
+#include "vorlak/robots/Robots.h"
 #include "vorlak/scenery/BackgroundRenderer.h"
 #include "vorlak/scenery/ObstacleSceneBuilder.h"
 #include "vorlak/startup/LaunchOptions.h"
@@ -311,6 +312,7 @@ bool setUpJoinedGame(const LaunchOptions& options, std::unique_ptr<ServerLink> n
         link->requestUdpLink();
     else
         reportError("No UDP connection, see Options to enable.");
+    createRobots(options.callsign, options.email);
 
     if (state.renderer)
         if (auto* background = dynamic_cast<BackgroundRenderer*>(state.renderer->getBackground()))
@@ -343,8 +345,11 @@ bool performJoin(const LaunchOptions& options) {
     }
     const NetAddress address(options.serverName);
     if (address.isAny()) return false;
-    // Robots join with -solo only, on links of their own: not asked for here.
     auto link = std::make_unique<ServerLink>(address, static_cast<std::uint16_t>(options.serverPort));
+    // Robots join with -solo, on links of their own; none when the user's own link failed.
+    if (link->getState() == ServerLinkState::Okay)
+        openRobotLinks(address, static_cast<std::uint16_t>(options.serverPort),
+                       playingState().requestedRobotCount);
     return setUpJoinedGame(options, std::move(link));
 }
 

@@ -26,6 +26,8 @@
 #include "vorlak/play/GameWorld.h"
 #include "vorlak/play/MessagePosting.h"
 #include "vorlak/play/PlayingState.h"
+#include "vorlak/robots/Autopilot.h"
+#include "vorlak/robots/Robots.h"
 #include "vorlak/scenery/BackgroundRenderer.h"
 #include "vorlak/scenery/ObstacleSceneBuilder.h"
 #include "vorlak/startup/ClientSettings.h"
@@ -34,6 +36,7 @@
 #include "vorlak/startup/PerformanceTest.h"
 #include "vorlak/startup/StartUp.h"
 #include "vorlak/startup/Version.h"
+#include "vorlak/tanks/InputDriving.h"
 #include "vorlak/tanks/UserPlayer.h"
 #include "world/FlagKind.h"
 
@@ -321,6 +324,7 @@ void startPlaying(DisplayDevice& display, ViewRenderer& renderer, LaunchOptions&
     state.obstacleSceneBuilder = std::make_unique<ObstacleSceneBuilder>(renderer);
     GameWorld::loadFlagTexture();
     state.mainMenu = std::make_unique<MainMenu>();
+    setAutopilotControls(computeAutopilotControls);
 
     currentLaunchOptions() = options;
     setErrorCallback(showErrorInPanel);
@@ -350,6 +354,7 @@ void leaveCurrentGame() {
     // A line typed for this game goes with it.
     closeTypedLine();
 
+    leaveRobots();
     const bool hadTank = state.localTank != nullptr;
     UserPlayer::setCurrent(nullptr);
     state.localTank.reset();

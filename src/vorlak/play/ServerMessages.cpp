@@ -8,6 +8,8 @@
 #include "vorlak/play/PlayingStart.h"
 #include "vorlak/play/PlayingState.h"
 #include "vorlak/play/ServerMessageHandlers.h"
+#include "vorlak/robots/BotPlayer.h"
+#include "vorlak/robots/Robots.h"
 #include "vorlak/tanks/UserPlayer.h"
 #include "vorlak/tanks/WorldWeaponPlayer.h"
 
@@ -121,7 +123,9 @@ void readServerMessages() {
     if (result == ReadFailed) {
         reportError("Server communication error");
         state.serverError = true;
+        return;
     }
+    drainRobotLinks();
 }
 
 void dispatchServerMessage(std::uint16_t code, std::uint16_t length, std::span<const std::uint8_t> payload) {
@@ -168,7 +172,7 @@ Player* findPlayerById(int id) {
 UserPlayer* lookupControlledTank(int id) {
     UserPlayer* tank = UserPlayer::current();
     if (tank != nullptr && tank->getId() == id) return tank;
-    return nullptr;
+    return findRobot(id);
 }
 
 TeamId messageIdToTeam(int id) {

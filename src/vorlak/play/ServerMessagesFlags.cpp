@@ -11,6 +11,7 @@
 #include "vorlak/play/PlayingState.h"
 #include "vorlak/play/ServerMessageHandlers.h"
 #include "vorlak/play/ServerMessages.h"
+#include "vorlak/robots/Robots.h"
 #include "vorlak/tanks/TankSurroundings.h"
 #include "vorlak/tanks/UserPlayer.h"
 
@@ -137,6 +138,7 @@ ScoreChange onFlagCaptured(WireReader in) {
 
     if (user != nullptr && user->getTeam() == captured)
         blowUpTank(*user, BlowUpReason::GotCaptured, message->playerId, nullptr);
+    blowUpRobotsOfTeam(captured, BlowUpReason::GotCaptured, -1, nullptr);
 
     const float muzzleHeight = VariableDatabase::instance().eval(GameVariables::MuzzleHeight);
     forEachRemotePlayer([&](Player& player) {
@@ -206,6 +208,7 @@ ScoreChange onNewRabbit(WireReader in) {
         if (state.hudRenderer) state.hudRenderer->setHuntTargetChosen(true);
     }
     if (rabbit != nullptr) postPanelMessage(rabbit, "is now the rabbit", MessageTab::Misc, true);
+    setRobotTeamsForRabbit(message->playerId);
     return ScoreChange::Unchanged;
 }
 

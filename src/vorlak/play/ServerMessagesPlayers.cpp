@@ -15,6 +15,7 @@
 #include "vorlak/play/PlayingState.h"
 #include "vorlak/play/ServerMessageHandlers.h"
 #include "vorlak/play/ServerMessages.h"
+#include "vorlak/robots/Robots.h"
 #include "vorlak/shots/ShotInstance.h"
 #include "vorlak/tanks/NetPlayer.h"
 #include "vorlak/tanks/TankSurroundings.h"
@@ -81,6 +82,7 @@ void endGame(std::string_view text) {
     PlayingState& state = playingState();
     state.gameOver = true;
     if (state.localTank) state.localTank->blowUp();
+    blowUpRobots();
     postPanelMessage(nullptr, text, MessageTab::Misc);
     showAlert(kNewsLine, text, 10.0f, true);
 }
@@ -200,6 +202,8 @@ Player* addRemotePlayer(const toClient::AddPlayer& message, bool announce) {
                             static_cast<std::int16_t>(message.losses),
                             static_cast<std::int16_t>(message.teamKills));
         *slot = std::move(player);
+        // One of this program's robots learns the team it was given.
+        if (message.playerType == kComputerPlayer) takeRobotTeam(callsign, message.team);
     }
     if (announce) {
         std::string text = "joining as a";
@@ -243,6 +247,7 @@ ScoreChange onRemovePlayer(WireReader in) {
         if (tank->getNemesis() == leaving) tank->rememberNemesis(nullptr);
         if (tank->getTarget() == leaving) tank->setTarget(nullptr);
     }
+    forgetRobotTarget(*leaving);
     entry.reset();
 
     int count = world.playerSlotCount();
@@ -272,6 +277,9 @@ ScoreChange onAlive(WireReader in) {
         if (!tank.isAutoPilot() && state.mainView != nullptr) state.mainView->moveMouse();
         if (state.hudRenderer != nullptr)
             state.hudRenderer->showAltitudeTape(GameWorld::getWorld()->hasJumping());
+    } else if (player->getPlayerType() == PlayerType::ComputerPlayer) {
+        // Another program's robot is not ours to restart.
+        restartRobot(message->playerId, message->position, message->azimuth);
     }
 
     player->setStatus(PlayerStatus::Alive);
@@ -341,6 +349,11 @@ ScoreChange onKilled(WireReader in) {
         const ShotInstance* shot = shotId != -1 ? killer->getShot(shotId) : nullptr;
         if (shot != nullptr && &shot->getFlag() == &Flags::Genocide)
             blowUpTank(*user, BlowUpReason::GenocideEffect, message->killerId, nullptr);
+    }
+    if (killer != nullptr && victim != nullptr && victim->getTeam() != TeamId::RogueTeam) {
+        const ShotInstance* shot = shotId != -1 ? killer->getShot(shotId) : nullptr;
+        if (shot != nullptr && &shot->getFlag() == &Flags::Genocide)
+            blowUpRobotsOfTeam(victim->getTeam(), BlowUpReason::GenocideEffect, message->killerId, victim);
     }
     return ScoreChange::Changed;
 }

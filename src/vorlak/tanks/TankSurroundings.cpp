@@ -12,6 +12,8 @@
 #include "vorlak/play/MessagePosting.h"
 #include "vorlak/play/PlayingState.h"
 #include "vorlak/play/ServerMessages.h"
+#include "vorlak/robots/BotPlayer.h"
+#include "vorlak/robots/Robots.h"
 #include "vorlak/shots/ShotInstance.h"
 #include "vorlak/tanks/UserPlayer.h"
 #include "vorlak/tanks/WorldWeaponPlayer.h"
@@ -242,6 +244,7 @@ std::string blowUpMessage(const Player& victim, BlowUpReason reason, const Playe
 ServerLink* getPlayerLink(const Player& tank) {
     PlayingState& state = playingState();
     if (state.localTank && &tank == state.localTank.get()) return state.serverLink.get();
+    if (const BotPlayer* robot = findRobot(tank.getId()); robot == &tank) return robot->getLink();
     return nullptr;
 }
 
@@ -256,8 +259,9 @@ bool blowUpTank(UserPlayer& tank, BlowUpReason reason, int killerId, const ShotI
         if (link != nullptr) link->sendFlagDropped(tank.getPosition());
         onFlagLost(tank);
     }
+    // A robot's death does not wake a paused or muted game.
     PlayingState& state = playingState();
-    if (state.savedVolume != -1) {
+    if (&tank == userTank() && state.savedVolume != -1) {
         setEffectsVolume(state.savedVolume);
         state.savedVolume = -1;
     }

@@ -208,8 +208,16 @@ TEST_F(RobotTest, DeadRobotsAskToSpawnOnceASecondOnTheirOwnLinkUntilTheGameIsOve
 TEST_F(RobotTest, ASteamrollerFlattensTheRobotButItsOwnCopyOnTheServerNever) {
     makeMap();
     world->makePlayerTable();
-    robots.push_back(std::make_unique<ProbeBot>(1, "bot", nullptr, "bot@home"));
-    ProbeBot& bot = *robots.back();
+    startNetworkForTests();
+    ScriptedServer robotServer;
+    Robot entry;
+    entry.link = std::make_unique<ServerLink>(robotServer.address(), robotServer.port());
+    ASSERT_TRUE(robotServer.waitForClient());
+    entry.tank = std::make_unique<ProbeBot>(1, "bot", entry.link.get(), "bot@home");
+    ProbeBot& bot = static_cast<ProbeBot&>(*entry.tank);
+    robotCrew().robots.push_back(std::move(entry));
+    // The user's game is paused and muted: a robot's death leaves it so.
+    playingState().savedVolume = 7;
     bot.restart({0.0f, 0.0f, 0.0f}, 0.0f);
     const auto place = [&](int slot, const Vec3& at) -> Player& {
         auto& entry = world->getPlayers()[static_cast<std::size_t>(slot)];
@@ -231,6 +239,18 @@ TEST_F(RobotTest, ASteamrollerFlattensTheRobotButItsOwnCopyOnTheServerNever) {
     checkRobotEvents(bot);
     EXPECT_FALSE(bot.isAlive());
     EXPECT_TRUE(bot.isExploding());
+    EXPECT_EQ(playingState().savedVolume, 7);
+    playingState().savedVolume = -1;
+
+    // The kill goes out on the robot's own link, naming the steamroller.
+    std::optional<Frame> kill;
+    while (auto frame = robotServer.receiveFrame(500))
+        if (frame->code == toWire(MessageCode::Killed)) kill = std::move(frame);
+    ASSERT_TRUE(kill);
+    ASSERT_GE(kill->payload.size(), 3u);
+    EXPECT_EQ(kill->payload[0], 3);
+    EXPECT_EQ(kill->payload[2], 2) << "run over";
+    robotCrew().robots.clear();
 }
 
 TEST_F(RobotTest, ARefusedRobotGivesItsSlotToTheLastLinkWhoseRobotTakesItsNumber) {
@@ -274,6 +294,38 @@ TEST_F(RobotTest, ARefusedRobotGivesItsSlotToTheLastLinkWhoseRobotTakesItsNumber
     EXPECT_EQ(BotPlayer::getRegionList(), &robotRegions());
     EXPECT_EQ(robotRegions().size(), 1u) << "the map of the joined world";
     leaveRobots();
+}
+
+TEST_F(RobotTest, ARobotsStateGoesOnTheUsersLinkAndToItsOwnCopyInThePlayerTable) {
+    makeMap();
+    world->makePlayerTable();
+    startNetworkForTests();
+    ScriptedServer userServer;
+    playingState().serverLink = std::make_unique<ServerLink>(userServer.address(), userServer.port());
+    ASSERT_TRUE(userServer.waitForClient());
+    Robot entry;
+    entry.tank = std::make_unique<ProbeBot>(2, "bot", nullptr, "bot@home");
+    BotPlayer& bot = *entry.tank;
+    robotCrew().robots.push_back(std::move(entry));
+    auto& slot = world->getPlayers()[2];
+    slot = std::make_unique<NetPlayer>(2, TeamId::RogueTeam, "bot", "bot@home", PlayerType::ComputerPlayer);
+    world->setPlayerCount(3);
+
+    bot.restart({40.0f, -20.0f, 0.0f}, 1.0f);
+    sendRobotStates();
+    const auto update = userServer.receiveFrame(1000);
+    ASSERT_TRUE(update);
+    EXPECT_EQ(update->code, toWire(MessageCode::PlayerUpdate));
+    EXPECT_EQ(update->payload[4], 2) << "the robot's id";
+    EXPECT_TRUE(slot->isAlive());
+    EXPECT_FLOAT_EQ(slot->getPosition().x, 40.0f);
+    EXPECT_FLOAT_EQ(slot->getPosition().y, -20.0f);
+    EXPECT_FLOAT_EQ(slot->getAzimuth(), 1.0f);
+    sendRobotStates();
+    EXPECT_FALSE(userServer.receiveFrame(200)) << "nothing new to tell";
+
+    robotCrew().robots.clear();
+    playingState().serverLink.reset();
 }
 
 TEST(RobotCallsignTest, TheUsersPartIsCutToLeaveRoomForTheNumber) {
