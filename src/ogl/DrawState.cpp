@@ -407,6 +407,10 @@ void rebuildContext() {
     current = nullptr;
     runContextHooks();
     setGlDefaults();
+    setContextDefaults();
+}
+
+void setContextDefaults() {
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClearDepth(1.0);
     glClearStencil(0);

@@ -126,6 +126,9 @@ private:
 /// Sets the GL state that every drawing routine may rely on when no bundle is current.
 void setGlDefaults();
 
+/// Sets a new context's clear values, identity matrices, scissor test and perspective hint.
+void setContextDefaults();
+
 /// Called when the window has made a new GL context current: resets the defaults and the current
 /// bundle, lets every owner of GL objects make them again, and sets the clear values, matrices,
 /// scissor test and perspective hint.

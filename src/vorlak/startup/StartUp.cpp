@@ -192,15 +192,7 @@ void startSoundUnlessMuted(bool muted, bool hasConfiguration) {
 }
 
 void setOpenGlDefaults() {
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClearDepth(1.0);
-    glClearStencil(0);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glEnable(GL_SCISSOR_TEST);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    setContextDefaults();
     DrawState::init();
     // A new context (after a display change) gets the same defaults and all GL objects again.
     setContextRebuild([] { rebuildContext(); });
