@@ -182,8 +182,9 @@ void handleChatMessage(WireReader in) {
         if (fromServer &&
             (text == "You are now an administrator!" || text == "Password Accepted, welcome back."))
             state.isAdmin = true;
-        if (!fromUser && !fromServer && sender != nullptr) {
-            if (user != nullptr) user->chooseRecipient(sender);
+        // A sender the table does not know still rings; only a known one can be answered.
+        if (!fromUser && !fromServer) {
+            if (user != nullptr && sender != nullptr) user->chooseRecipient(sender);
             playSpaced(SoundEffect::MessagePrivate, lastPrivateSound);
         }
     } else {

@@ -10,6 +10,7 @@
 #include "vorlak/chat/TypedMessages.h"
 #include "vorlak/hud/ControlPanel.h"
 #include "vorlak/hud/HUDRenderer.h"
+#include "vorlak/play/AlertText.h"
 #include "vorlak/play/GameWorld.h"
 #include "vorlak/play/MessagePosting.h"
 #include "vorlak/play/PlayingState.h"
@@ -52,9 +53,9 @@ void grabMouseIfWanted() {
     if (view && shouldGrabMouse()) view->grabMouse();
 }
 
-/// "N" filled into a countdown text.
+/// A countdown's alert with the whole seconds it shows.
 std::string countdownText(std::string_view text, float countdown) {
-    return std::string(text) + std::to_string(static_cast<int>(countdown + 0.99f));
+    return countdownAlert(text, static_cast<int>(countdown + 0.99f));
 }
 
 std::string fireCommand(const Arguments& arguments) {
@@ -116,7 +117,7 @@ std::string destructCommand(const Arguments& arguments) {
         alert(kSituationLine, "Self Destruct cancelled", 1.5f, true);
     } else {
         state.destructCountdown = kCountdownSeconds;
-        alert(kSituationLine, countdownText("Self Destructing in ", state.destructCountdown), 1.0f, false);
+        alert(kSituationLine, countdownText("Self Destructing in %d", state.destructCountdown), 1.0f, false);
     }
     return {};
 }
@@ -153,7 +154,7 @@ std::string pauseCommand(const Arguments& arguments) {
         case TankLocation::OnGround:
         case TankLocation::OnBuilding:
             state.pauseCountdown = kCountdownSeconds;
-            alert(kSituationLine, countdownText("Pausing in ", state.pauseCountdown), 1.0f, false);
+            alert(kSituationLine, countdownText("Pausing in %d", state.pauseCountdown), 1.0f, false);
             break;
         default:
             alert(kSituationLine, "Unable to pause right now", 1.0f, false);

@@ -22,6 +22,7 @@
 #include "vorlak/hud/HUDRenderer.h"
 #include "vorlak/hud/RadarRenderer.h"
 #include "vorlak/menus/MenuStack.h"
+#include "vorlak/play/AlertText.h"
 #include "vorlak/play/ClientCommands.h"
 #include "vorlak/play/GameWorld.h"
 #include "vorlak/play/JoinGame.h"
@@ -30,6 +31,7 @@
 #include "vorlak/play/PlayingState.h"
 #include "vorlak/play/Screenshot.h"
 #include "vorlak/play/ServerMessages.h"
+#include "vorlak/play/ViewEffects.h"
 #include "vorlak/play/WindowEvents.h"
 #include "vorlak/robots/Robots.h"
 #include "vorlak/scenery/BackgroundRenderer.h"
@@ -115,6 +117,12 @@ void clearAlert() {
 
 /// The whole seconds a countdown shows: the integer part of (countdown + 0.99).
 int shownSeconds(float countdown) { return static_cast<int>(countdown + 0.99f); }
+
+/// Hides what the look leaves out; a fully hidden tank keeps its body setting for later.
+void showLook(Player& player, const TankLook& look) {
+    player.setFullyHidden(look.fullyHidden);
+    if (!look.fullyHidden) player.setBodyHidden(look.bodyHidden);
+}
 
 /// The camera of one frame.
 struct Camera {
@@ -331,7 +339,7 @@ void FrameLoop::runPauseCountdown(float dt) {
     if (state.pauseCountdown <= 0.0f) return;
     const std::optional<int> shown = countDown(state.pauseCountdown, dt);
     if (state.pauseCountdown > 0.0f) {
-        if (shown && !state.pausedByUnmap) showAlert("Pausing in " + std::to_string(*shown));
+        if (shown && !state.pausedByUnmap) showAlert(countdownAlert("Pausing in %d", *shown));
         return;
     }
     // Spent: the next pause or minimising starts a new countdown.
@@ -386,7 +394,7 @@ void FrameLoop::runDestructCountdown(float dt) {
         blowUpTank(*tank, BlowUpReason::SelfDestruct, tank->getId(), nullptr);
         clearAlert();
     } else if (shown) {
-        showAlert("Self Destructing in " + std::to_string(*shown));
+        showAlert(countdownAlert("Self Destructing in %d", *shown));
     }
 }
 
@@ -416,12 +424,8 @@ Camera FrameLoop::cameraFromLocalTank() const {
     if (tank != nullptr) {
         base = tank->getPosition();
         forward = tank->getForward();
-        const bool wide = &tank->getFlag() == &Flags::WideAngle;
-        const bool binoculars = variables().isTrue("displayBinoculars");
-        if (viewMode == static_cast<int>(ViewMode::Three))
-            degrees = wide ? 90.0f : binoculars ? 12.0f : 45.0f;
-        else
-            degrees = wide ? 120.0f : binoculars ? 15.0f : 60.0f;
+        degrees = viewFieldOfView(tank->getFlag(), viewMode == static_cast<int>(ViewMode::Three),
+                                  variables().isTrue("displayBinoculars"));
     }
     camera.fov = degrees * kRadiansPerDegree;
     const float muzzle = gameVariable(GameVariables::MuzzleHeight);
@@ -496,15 +500,9 @@ void FrameLoop::fillScene() {
     UserPlayer* tank = state.localTank.get();
     if (scene == nullptr || tank == nullptr) return;
     const FlagKind& userFlag = tank->getFlag();
-    const bool seer = &userFlag == &Flags::Seer;
-
-    if (&userFlag == &Flags::Cloaking) {
-        tank->setFullyHidden(true);
-    } else {
-        tank->setFullyHidden(false);
-        tank->setBodyHidden(!state.roam.roaming);
-    }
-    tank->addPlayerToScene(*scene, tank->getTeam(), false);
+    const TankLook ownLook = ownTankLook(userFlag, tank->getTeam(), state.roam.roaming);
+    showLook(*tank, ownLook);
+    tank->addPlayerToScene(*scene, ownLook.team, false);
     tank->addShotsToScene(*scene, false);
     if (state.world != nullptr) {
         state.world->worldWeaponPlayer().addShotsToScene(*scene, false);
@@ -512,26 +510,19 @@ void FrameLoop::fillScene() {
         state.world->addFlagNodes(*scene);
     }
 
-    const bool colorblind = &userFlag == &Flags::Colorblindness;
+    const bool colorblind = seesColorblind(userFlag);
     GameWorld* world = state.world.get();
     for (int slot = 0; world != nullptr && slot < world->playerSlotCount(); ++slot) {
         Player* player = remoteAt(slot);
         if (player == nullptr) continue;
         player->updateTankTransparency();
         player->addShotsToScene(*scene, colorblind);
-        TeamId drawTeam = player->getTeam();
-        if (colorblind)
-            drawTeam = TeamId::RogueTeam;
-        else if (&player->getFlag() == &Flags::Masquerade && !seer)
-            drawTeam = tank->getTeam();
-        if (&player->getFlag() == &Flags::Cloaking && !seer) {
-            player->setFullyHidden(true);
-        } else {
-            player->setFullyHidden(false);
-            player->setBodyHidden(state.roam.roaming && state.roam.view == RoamView::DrivingWith &&
-                                  state.roam.target == slot);
-        }
-        player->addPlayerToScene(*scene, drawTeam, true);
+        const bool ridingAlong =
+            state.roam.roaming && state.roam.view == RoamView::DrivingWith && state.roam.target == slot;
+        const TankLook look =
+            remoteTankLook(userFlag, tank->getTeam(), player->getFlag(), player->getTeam(), ridingAlong);
+        showLook(*player, look);
+        player->addPlayerToScene(*scene, look.team, true);
     }
 
     queueExplosions(*scene);
@@ -544,7 +535,7 @@ void FrameLoop::setRenderModes() {
     ViewRenderer& renderer = *state.renderer;
     const UserPlayer* tank = state.localTank.get();
     const bool menuActive = MenuStack::instance().isActive();
-    renderer.setBlank(tank != nullptr && (tank->isPaused() || &tank->getFlag() == &Flags::Blindness));
+    renderer.setBlank(tank != nullptr && isViewBlanked(tank->getFlag(), tank->isPaused()));
     renderer.setZoneView(tank != nullptr && &tank->getFlag() == &Flags::PhantomZone && tank->isFlagActive());
     renderer.setDimmed(menuActive ||
                        (tank != nullptr && !state.roam.roaming && !tank->isAlive() && !tank->isExploding()));

@@ -14,6 +14,7 @@
 #include "vorlak/hud/ControlPanel.h"
 #include "vorlak/hud/HUDRenderer.h"
 #include "vorlak/hud/RadarRenderer.h"
+#include "vorlak/play/AlertText.h"
 #include "vorlak/play/GameWorld.h"
 #include "vorlak/play/MessagePosting.h"
 #include "vorlak/play/PlayingStart.h"
@@ -121,17 +122,21 @@ bool agreeFlagKinds(ServerLink& link) {
     return false;
 }
 
-/// The text that tells the user which team the server chose.
+} // namespace
+
 std::string assignedTeamText(TeamId asked, TeamId assigned) {
+    const std::string name(teamName(assigned));
     if (asked == TeamId::AutomaticTeam) {
-        if (assigned == TeamId::ObserverTeam) return "You were joined as an observer";
-        if (assigned == TeamId::RogueTeam) return "You joined as a " + std::string(teamName(assigned));
-        return "You joined the " + std::string(teamName(assigned));
+        if (assigned == TeamId::ObserverTeam) return translated("You were joined as an observer");
+        if (assigned == TeamId::RogueTeam) return translatedWith("You joined as a %s", "%s", name);
+        return translatedWith("You joined the %s", "%s", name);
     }
-    std::string text = std::string(teamName(asked)) + " team was unavailable, you were joined ";
-    if (assigned == TeamId::ObserverTeam) return text + "as an Observer";
-    return text + "to the " + std::string(teamName(assigned));
+    std::string text = translatedWith("%s team was unavailable, you were joined ", "%s", teamName(asked));
+    if (assigned == TeamId::ObserverTeam) return text + translated("as an Observer");
+    return text + translatedWith("to the %s", "%s", name);
 }
+
+namespace {
 
 /// The user's own "ap": the team the server chose, and the flags already on tanks.
 void takeAssignedTeam(UserPlayer& tank, const toClient::AddPlayer& message) {

@@ -4,6 +4,8 @@
 /// cache or the server, the scene indexes, the radar and the user's tank, the enter request and
 /// the first messages. Errors are reported through the error callback.
 
+#include "world/Team.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,6 +31,10 @@ const JoinedServer& joinedServer();
 
 /// The world the server sends, from the cache when it holds the same world; null when it fails.
 std::unique_ptr<GameWorld> fetchWorld(ServerLink& link);
+/// What the user is told when the server gives the tank another team than it asked for: asked is
+/// the team asked for, automatic among them.
+std::string assignedTeamText(TeamId asked, TeamId assigned);
+
 /// Removes the oldest world cache files beyond the cache's limit.
 void pruneWorldCache();
 

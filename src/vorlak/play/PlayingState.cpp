@@ -79,7 +79,8 @@ bool shouldGrabMouse() {
 void setMouseGrabOption(bool grab) { playingState().mouseGrabOption = grab; }
 
 void addFrameCallback(void (*function)(void* data), void* data) {
-    playingState().frameCallbacks.push_back(FrameCallback{function, data});
+    static std::uint64_t registrations = 0;
+    playingState().frameCallbacks.push_back(FrameCallback{function, data, ++registrations});
 }
 
 void removeFrameCallback(void (*function)(void* data), void* data) {
@@ -92,12 +93,14 @@ void removeFrameCallback(void (*function)(void* data), void* data) {
 
 void runFrameCallbacks() {
     // A callback may add or remove callbacks, its own among them: the walk runs over the list as
-    // it stood at the start, and skips an entry that has been removed meanwhile.
+    // it stood at the start, and skips a registration that has been removed meanwhile. Two
+    // registrations of one function and data are told apart by their serials, so removing one of
+    // them leaves the other to be called.
     const std::vector<FrameCallback> walk = playingState().frameCallbacks;
     for (const FrameCallback& entry : walk) {
         const auto& live = playingState().frameCallbacks;
         const bool stillThere = std::any_of(live.begin(), live.end(), [&](const FrameCallback& other) {
-            return other.function == entry.function && other.data == entry.data;
+            return other.serial == entry.serial;
         });
         if (stillThere && entry.function != nullptr) entry.function(entry.data);
     }

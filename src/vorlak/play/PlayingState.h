@@ -36,6 +36,8 @@ class ViewRenderer;
 struct FrameCallback {
     void (*function)(void* data) = nullptr;
     void* data = nullptr;
+    /// Tells two registrations of the same function and data apart.
+    std::uint64_t serial = 0;
 };
 
 /// A pending join: called with the join's result and its data.

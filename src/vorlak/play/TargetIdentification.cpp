@@ -1,5 +1,6 @@
 #include "config/VariableDatabase.h"
 #include "vorlak/hud/HUDRenderer.h"
+#include "vorlak/play/AlertText.h"
 #include "vorlak/play/ClientCommands.h"
 #include "vorlak/play/GameWorld.h"
 #include "vorlak/play/MessagePosting.h"
@@ -68,8 +69,8 @@ Candidate findCandidate(const UserPlayer& tank, GameWorld& world) {
 std::string describe(const Player& player, const GameWorld& world) {
     const bool hunter = world.isRabbitChase() && player.getTeam() != TeamId::RabbitTeam;
     std::string text = std::string(player.getCallSign()) + " (" +
-                       (hunter ? std::string("Hunter") : std::string(teamName(player.getTeam()))) + ")";
-    if (&player.getFlag() != &Flags::Null) text += " with " + std::string(player.getFlag().name);
+                       (hunter ? translated("Hunter") : std::string(teamName(player.getTeam()))) + ")";
+    if (&player.getFlag() != &Flags::Null) text += translated(" with ") + std::string(player.getFlag().name);
     return text;
 }
 
@@ -98,13 +99,13 @@ void identifyOrLockOn() {
     if (best.lockedOn) {
         tank->setTarget(best.player);
         rememberUnlessRobot(*tank, *best.player);
-        announce("Locked on " + describe(*best.player, *world), true);
+        announce(translated("Locked on ") + describe(*best.player, *world), true);
         return;
     }
     if (&tank->getFlag() == &Flags::Colorblindness) {
         announce("Looking at a tank", false);
     } else {
-        announce("Looking at " + describe(*best.player, *world), false);
+        announce(translated("Looking at ") + describe(*best.player, *world), false);
     }
     rememberUnlessRobot(*tank, *best.player);
 }

@@ -126,18 +126,28 @@ std::vector<std::size_t> choosePrunedFiles(std::span<const CacheFileInfo> files,
     return chosen;
 }
 
+std::vector<std::filesystem::path>
+pruneWorldCacheFiles(std::span<const CacheFileInfo> files, std::int64_t limit,
+                     const std::function<bool(const std::filesystem::path&)>& remove) {
+    std::vector<std::filesystem::path> removed;
+    std::int64_t total = totalSize(files);
+    if (total < limit) return removed;
+    // One pass over the files, oldest first: a file that stays is not tried again.
+    for (std::size_t index : oldestFirst(files)) {
+        if (!remove(files[index].path)) continue;
+        removed.push_back(files[index].path);
+        total -= static_cast<std::int64_t>(files[index].size);
+        if (total <= limit) break;
+    }
+    return removed;
+}
+
 void pruneWorldCacheFolder(const std::filesystem::path& folder, std::int64_t limit) {
     const std::vector<CacheFileInfo> files = listWorldCacheFiles(folder);
-    std::int64_t total = totalSize(files);
-    if (total < limit) return;
-    // One pass over the listing: a file that cannot be removed is passed over and the next oldest
-    // goes instead, so pruning ends whatever the folder holds.
-    for (std::size_t index : oldestFirst(files)) {
+    pruneWorldCacheFiles(files, limit, [](const std::filesystem::path& path) {
         std::error_code error;
-        if (!std::filesystem::remove(files[index].path, error)) continue;
-        total -= static_cast<std::int64_t>(files[index].size);
-        if (total <= limit) return;
-    }
+        return std::filesystem::remove(path, error);
+    });
 }
 
 void pruneWorldCache() { pruneWorldCacheFolder(getCacheDirName(), worldCacheLimit()); }

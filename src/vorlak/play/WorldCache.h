@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -45,7 +46,13 @@ std::vector<CacheFileInfo> listWorldCacheFiles(const std::filesystem::path& fold
 /// The files to remove, least recently accessed first, so that the rest stay below the limit:
 /// none while the total is below it, else files until the total is no longer above it.
 std::vector<std::size_t> choosePrunedFiles(std::span<const CacheFileInfo> files, std::int64_t limit);
-/// Prunes one folder to the limit; a file that cannot be removed is passed over.
+/// Removes files, least recently accessed first, until the rest are no longer above the limit. A
+/// file that cannot be removed is passed over and the next oldest goes instead: each file is
+/// tried at most once, so pruning ends whatever the folder holds. The files removed, in order.
+std::vector<std::filesystem::path>
+pruneWorldCacheFiles(std::span<const CacheFileInfo> files, std::int64_t limit,
+                     const std::function<bool(const std::filesystem::path&)>& remove);
+/// Prunes one folder to the limit.
 void pruneWorldCacheFolder(const std::filesystem::path& folder, std::int64_t limit);
 
 /// Sets a file's creation, access and modification times to 1 January 1900; false when the file

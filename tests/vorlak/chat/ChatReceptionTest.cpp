@@ -1,12 +1,18 @@
 #include "vorlak/chat/ChatReception.h"
 
 #include "../play/JoinedGameFixture.h"
+#include "FakeAudioDevice.h"
+#include "base/Timestamp.h"
 #include "network/ServerLink.h"
 #include "support/ScriptedServer.h"
+#include "system/sound/Sound.h"
 #include "vorlak/startup/LaunchOptions.h"
 #include "vorlak/startup/Version.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
 
 namespace vorlak {
 namespace {
@@ -140,6 +146,49 @@ TEST_F(ChatReceptionGame, OnlyTheServersIdentifyRequestSendsTheStoredPassword) {
     EXPECT_EQ(sent->text, "/identify without");
     EXPECT_EQ(playingState().outgoingChat[0], 4) << "the typed line keeps its recipient";
     variables.unset("@", AccessLevel::User);
+}
+
+/// A device on which only the two message sounds load; it counts the effects played.
+class MessageSoundDevice : public testing::FakeAudioDevice {
+public:
+    std::optional<std::vector<float>> readSoundFile(const std::string& path, int& frames,
+                                                    int& rate) override {
+        const std::string name = std::filesystem::path(path).stem().string();
+        if (name != "message_private" && name != "message_team") return std::nullopt;
+        frames = 100;
+        rate = 22050;
+        return std::vector<float>(2 * 100, 100.0f);
+    }
+    int played(SoundEffect effect) const {
+        return static_cast<int>(std::count_if(posted.begin(), posted.end(), [effect](const SoundCommand& c) {
+            return c.code == SoundCommandCode::PlayOwnSound && c.argument == static_cast<int>(effect);
+        }));
+    }
+};
+
+TEST_F(ChatReceptionGame, PrivateMessagesRingTwoSecondsApartFromAnySenderButTheServer) {
+    MessageSoundDevice device;
+    startSoundWith(device);
+    ASSERT_TRUE(isSoundStarted());
+    auto& tick = const_cast<Timestamp&>(Timestamp::getTick());
+    const Timestamp kept = tick;
+
+    tick = Timestamp(100000.0);
+    chat(9, kMe, "from nobody the table knows");
+    EXPECT_EQ(device.played(SoundEffect::MessagePrivate), 1);
+    EXPECT_EQ(game.me().getRecipient(), nullptr) << "an unknown sender cannot be answered";
+    tick = Timestamp(100001.0);
+    chat(3, kMe, "too soon");
+    EXPECT_EQ(device.played(SoundEffect::MessagePrivate), 1);
+    tick = Timestamp(100004.0);
+    chat(kServerPlayerId, kMe, "the server never rings");
+    chat(3, kMe, "later");
+    EXPECT_EQ(device.played(SoundEffect::MessagePrivate), 2);
+    chat(9, teamChannelId(TeamId::RedTeam), "a team message from nobody known");
+    EXPECT_EQ(device.played(SoundEffect::MessageTeam), 1);
+
+    stopSound();
+    tick = kept;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "vorlak/play/JoinGame.h"
 
 #include "JoinedGameFixture.h"
+#include "TestCatalogue.h"
 #include "base/Random.h"
 #include "network/ServerLink.h"
 #include "support/ReportCollector.h"
@@ -360,6 +361,33 @@ TEST_F(JoinGameTest, ALostServerIsACommunicationError) {
     }
     EXPECT_TRUE(playingState().serverError);
     EXPECT_EQ(reports.count("Server communication error"), 1u);
+}
+
+TEST(TeamAssignmentTest, TheUserIsToldWhichTeamTheServerChose) {
+    struct Case {
+        TeamId asked;
+        TeamId assigned;
+        std::string_view text;
+    };
+    const Case cases[] = {
+        {TeamId::AutomaticTeam, TeamId::ObserverTeam, "You were joined as an observer"},
+        {TeamId::AutomaticTeam, TeamId::RogueTeam, "You joined as a Rogue"},
+        {TeamId::AutomaticTeam, TeamId::BlueTeam, "You joined the Blue Team"},
+        {TeamId::RedTeam, TeamId::BlueTeam,
+         "Red Team team was unavailable, you were joined to the Blue Team"},
+        {TeamId::GreenTeam, TeamId::ObserverTeam,
+         "Green Team team was unavailable, you were joined as an Observer"},
+        {TeamId::PurpleTeam, TeamId::RogueTeam,
+         "Purple Team team was unavailable, you were joined to the Rogue"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(assignedTeamText(c.asked, c.assigned), c.text) << c.text;
+
+    // The translations are looked up by the texts as written, and the names put in afterwards.
+    test::TestCatalogue catalogue{{"You joined the %s", "Willkommen bei %s"},
+                                  {"%s team was unavailable, you were joined ", "%s voll, "},
+                                  {"to the %s", "also %s %d"}};
+    EXPECT_EQ(assignedTeamText(TeamId::AutomaticTeam, TeamId::BlueTeam), "Willkommen bei Blue Team");
+    EXPECT_EQ(assignedTeamText(TeamId::RedTeam, TeamId::BlueTeam), "Red Team voll, also Blue Team %d");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "PlayWindowFixture.h"
+#include "TestCatalogue.h"
 
 #include "config/KeyBindings.h"
 #include "geometry/effects/BillboardSceneNode.h"
@@ -219,6 +220,26 @@ TEST_F(PlayWindowTest, MinimisingFullScreenReturnsToTheDesktopModeAndBack) {
     EXPECT_EQ(two.getCurrentResolution(), 0) << "back to the desktop's mode";
     two.deliver(WindowEventType::Map);
     EXPECT_EQ(two.getCurrentResolution(), 1);
+}
+
+TEST_F(PlayWindowTest, AlertsWithAValueAreTranslatedBeforeTheValueGoesIn) {
+    UserPlayer& tank = spawnTank();
+    addRemote(3, "near", {50.0f, 0.0f, 0.0f});
+    test::TestCatalogue catalogue{{"Self Destructing in %d", "Boom in %d %s"},
+                                  {"Pausing in %d", "Pause in %d"},
+                                  {"Looking at ", "Da ist "},
+                                  {"Locked on ", "Im Visier: "}};
+    run("destruct");
+    EXPECT_EQ(hud().getAlertText(1), "Boom in 5 %s");
+    run("destruct");
+    run("pause");
+    EXPECT_EQ(hud().getAlertText(1), "Pause in 5");
+    run("pause");
+    run("identify");
+    EXPECT_EQ(hud().getAlertText(1), "Da ist near (Blue Team)");
+    tank.setFlag(Flags::GuidedMissile);
+    run("identify");
+    EXPECT_EQ(hud().getAlertText(1), "Im Visier: near (Blue Team)");
 }
 
 } // namespace

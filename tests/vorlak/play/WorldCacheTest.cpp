@@ -129,5 +129,47 @@ TEST_F(WorldCacheFolderTest, StoredWorldsReadBackAndTemporaryOnesAreDatedBack) {
     pruneWorldCacheFolder(folder, 0);
 }
 
+TEST_F(WorldCacheFolderTest, PruningAFolderRemovesTheLeastRecentlyUsedUntilTheRestFits) {
+    // Three worlds of 60000 bytes against the default limit: the one dated back goes first, then
+    // one of the two others, and one is kept.
+    const auto world = bytes(60000);
+    ASSERT_TRUE(storeCachedWorld(folder / "aaa.vwc", world, false));
+    ASSERT_TRUE(storeCachedWorld(folder / "bbb.vwc", world, false));
+    ASSERT_TRUE(storeCachedWorld(folder / "ccc.vwc", world, false));
+    ASSERT_TRUE(setWorldCacheFileTime(folder / "bbb.vwc"));
+    pruneWorldCacheFolder(folder, kDefaultWorldCacheLimit);
+    EXPECT_FALSE(std::filesystem::exists(folder / "bbb.vwc"));
+    EXPECT_EQ(listWorldCacheFiles(folder).size(), 1u);
+
+    // Below the limit nothing goes; at limit 0 everything does.
+    pruneWorldCacheFolder(folder, 60001);
+    EXPECT_EQ(listWorldCacheFiles(folder).size(), 1u);
+    pruneWorldCacheFolder(folder, 0);
+    EXPECT_TRUE(listWorldCacheFiles(folder).empty());
+}
+
+TEST(WorldCacheTest, PruningPassesOverAFileThatStaysAndTriesEachOnce) {
+    const std::vector<CacheFileInfo> files{{"a.vwc", 60000, 10}, {"b.vwc", 60000, 20}, {"c.vwc", 60000, 30}};
+    std::vector<std::filesystem::path> tried;
+    const auto refusing = [&](const std::filesystem::path& stays) {
+        return [&tried, stays](const std::filesystem::path& path) {
+            tried.push_back(path);
+            return path != stays;
+        };
+    };
+    // The oldest stays: the next two go in its place.
+    EXPECT_EQ(pruneWorldCacheFiles(files, 100000, refusing("a.vwc")),
+              (std::vector<std::filesystem::path>{"b.vwc", "c.vwc"}));
+    EXPECT_EQ(tried, (std::vector<std::filesystem::path>{"a.vwc", "b.vwc", "c.vwc"}));
+
+    // Nothing can be removed: each file is tried once and pruning ends.
+    tried.clear();
+    EXPECT_TRUE(pruneWorldCacheFiles(files, 0, [&](const std::filesystem::path& path) {
+                    tried.push_back(path);
+                    return false;
+                }).empty());
+    EXPECT_EQ(tried.size(), 3u);
+}
+
 } // namespace
 } // namespace vorlak
