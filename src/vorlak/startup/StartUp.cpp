@@ -27,6 +27,7 @@
 #include "system/SystemFactory.h"
 #include "system/VisualConfig.h"
 #include "system/sound/Sound.h"
+#include "vorlak/browser/KnownServerCache.h"
 #include "vorlak/play/PlayingStart.h"
 #include "vorlak/play/PlayingState.h"
 #include "vorlak/scenery/SkyClockAlmanac.h"
@@ -112,6 +113,7 @@ bool readConfiguration() {
         ActionKeyMap::instance().loadFromKeyBindings();
     else
         ActionKeyMap::instance().resetToDefaults();
+    KnownServerCache::instance().load();
     return present;
 }
 
@@ -365,6 +367,10 @@ void saveSettings(DisplayDevice* display, ViewRenderer& renderer, const LaunchOp
     db.set("mouseboxsize", std::to_string(renderer.mouseBoxSize()), kProgram);
     db.set("underline", getUnderlineColorMode(), kProgram);
     saveSilencedCallsigns(getSilenceList());
+    char cacheAge[32];
+    std::snprintf(cacheAge, sizeof cacheAge, "%1d", KnownServerCache::instance().getMaxAgeMinutes());
+    db.set("serverCacheAge", cacheAge, kProgram);
+    KnownServerCache::instance().save();
 }
 
 void saveSilencedCallsigns(const std::vector<std::string>& list) {
@@ -499,6 +505,8 @@ void Client::prepareOpenGl() {
     applyViewSettings(*mainView, *renderer);
     if (variables().isSet("list")) startOptions.listServerURL = variables().get("list");
     loadSilencedCallsigns(getSilenceList());
+    if (variables().isSet("serverCacheAge"))
+        KnownServerCache::instance().setMaxAgeMinutes(leadingNumber("serverCacheAge"));
 }
 
 /// The settings back into their file, then the objects in a fixed order: the screen gets its mode
