@@ -136,6 +136,26 @@ struct CoverageCase {
     std::vector<Teleporter> teleporters;
 };
 
+/// A crowded town of rotated boxes and pyramids, packed so that many overlap in the middle and some
+/// reach over the world's edge, at places that follow from a fixed rule.
+CoverageCase crowdedTown() {
+    CoverageCase town{"a crowded town", {}, {}, {}};
+    for (int i = 0; i < 60; ++i) {
+        const float k = static_cast<float>(i);
+        const float reach = i < 40 ? 150.0f : 385.0f;
+        const float x = reach * std::sin(1.7f * k + 0.3f);
+        const float y = reach * std::sin(2.3f * k + 1.1f);
+        const float rotation = 0.37f * k;
+        const float width = 6.0f + 9.0f * std::fabs(std::sin(3.1f * k));
+        const float breadth = 6.0f + 9.0f * std::fabs(std::cos(1.3f * k));
+        if (i % 4 == 3)
+            town.pyramids.emplace_back(Vec3(x, y, 0.0f), rotation, width, breadth, 10.0f, false, false);
+        else
+            town.boxes.push_back(regionBox(x, y, rotation, width, breadth));
+    }
+    return town;
+}
+
 TEST_F(RobotRegionsTest, PiecesCoverTheFreeGroundAndNoneOfTheBlockedGround) {
     const std::vector<CoverageCase> cases{
         {"one box in the middle", {regionBox(0.0f, 0.0f, 0.0f, 30.0f, 20.0f)}, {}, {}},
@@ -150,6 +170,7 @@ TEST_F(RobotRegionsTest, PiecesCoverTheFreeGroundAndNoneOfTheBlockedGround) {
          {},
          {PyramidBuilding({-100.0f, 100.0f, 0.0f}, 0.4f, 20.0f, 20.0f, 15.0f, false, false)},
          {Teleporter({100.0f, 100.0f, 0.0f}, 1.0f, 0.56f, 4.48f, 20.16f, 1.12f, false, false)}},
+        crowdedTown(),
     };
     for (const CoverageCase& c : cases) {
         SCOPED_TRACE(c.name);
