@@ -82,6 +82,21 @@ std::string timeLimitText(int seconds) {
     return formatted("%d:%02d", seconds / 60, seconds % 60);
 }
 
+/// The longest start of the text that the font draws within the width.
+std::string fittedText(const OpenGLTexFont& font, std::string_view text, float width) {
+    if (!font.isValid() || width <= 0.0f || font.getStringWidth(text) <= width) return std::string(text);
+    std::size_t fits = 0;
+    std::size_t tooLong = text.size();
+    while (tooLong - fits > 1) {
+        const std::size_t middle = (fits + tooLong) / 2;
+        if (font.getStringWidth(text.substr(0, middle)) <= width)
+            fits = middle;
+        else
+            tooLong = middle;
+    }
+    return std::string(text.substr(0, fits));
+}
+
 bool sameServer(const ServerListItem& a, const ServerListItem& b) {
     if (a.ping.serverId.portNetworkOrder != b.ping.serverId.portNetworkOrder) return false;
     // Servers that the list names without an address are told apart by their names.
@@ -416,7 +431,10 @@ void ServerListMenu::showPage(int page) {
         HUDuiCaption& row = caption(kFirstRow + static_cast<std::size_t>(i));
         const std::size_t at = static_cast<std::size_t>(page * kRowsPerPage + i);
         if (at < items.size()) {
-            row.setString(items[at].description);
+            // A list server's description can be long: the row ends as far from the right edge as
+            // it starts from the left.
+            const float room = static_cast<float>(getWidth()) - 2.0f * row.getX();
+            row.setString(fittedText(row.getFont(), items[at].description, room));
             row.setDimUnfocused(items[at].cached);
         } else {
             row.setString("");
@@ -531,6 +549,8 @@ void ServerListMenu::onResize(int newWidth, int newHeight) {
 
     layoutMenuRows(controls, kPage, kListRows, MenuColumn{0.125f, statusY / height, 0.0f}, newWidth,
                    newHeight);
+    // The rows are cut to the new width.
+    showPage(std::max(selectedIndex, 0) / kRowsPerPage);
 }
 
 } // namespace vorlak

@@ -144,13 +144,18 @@ TEST(ServerListDraw, APageOfServersFitsTheWindowAtTwoSizes) {
         MenuStack::instance().push(&menu);
         for (int i = 0; i < 12; ++i)
             menu.insertServer(
-                server(std::string("server") + std::to_string(i) + ".example.org", 5154 + i % 3, i, i >= 9),
+                server(std::string("server") + std::to_string(i) + ".example.org", 5154 + i % 3, i, i >= 6),
                 false);
-        menu.selectRow(9); // a cached one, with its age
+        ServerListItem talkative = server("long.example.org", 5154, 1, false);
+        talkative.description += std::string(300, 'w');
+        menu.insertServer(talkative, false);
+        menu.selectRow(7); // a cached one, with its age
 
         const auto rgb = drawTopMenu(*window, width, height);
         ASSERT_FALSE(rgb.empty()) << "the screen holds no " << width << " x " << height << " window";
         EXPECT_EQ(menu.caption(ServerListMenu::kPage).getString(), "Page 1 of 2");
+        EXPECT_TRUE(
+            menu.caption(ServerListMenu::kFirstRow + 5).getString().starts_with("long.example.org; "));
         EXPECT_EQ(menu.caption(20).getString(), "Cached");
 
         std::vector<Box> boxes;
