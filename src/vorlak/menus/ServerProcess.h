@@ -1,0 +1,32 @@
+#pragma once
+
+/// Starting the game server beside the client: the program is run as a process of its own that
+/// outlives the client, with each argument passed as one word and no shell in between, inheriting
+/// no sockets and leaving nothing behind for the client to collect. Also where the server's world
+/// files are looked for. One implementation per system.
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorlak {
+
+/// How starting a program went.
+enum class ProcessStart { Started, NotFound, NoMemory, NotExecutable, Failed };
+
+/// Runs the program with the arguments (the first is the name the program sees as its own) and
+/// returns once it was executed or could not be. A program path without a folder is looked for
+/// along the system's search path.
+ProcessStart startDetachedProcess(const std::string& program, const std::vector<std::string>& arguments);
+
+/// The arguments as one Windows command line: each one quoted where it needs to be, so that the
+/// program's own splitting gives back exactly the words passed.
+std::string windowsCommandLine(const std::vector<std::string>& arguments);
+
+/// The two folders searched for world files: the data directory (the "directory" setting when it
+/// is not empty, else the system's default), then "My Vorlak Files" in the documents folder.
+std::array<std::filesystem::path, 2> worldFileFolders(std::string_view directorySetting);
+
+} // namespace vorlak

@@ -1,0 +1,166 @@
+#include "vorlak/menus/ServerProcess.h"
+
+#include "base/Os.h"
+#include "config/DataFileLocator.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <variant>
+
+namespace vorlak {
+
+namespace {
+
+/// The search path when the environment gives none.
+constexpr const char* kDefaultSearchPath = "/bin:/usr/bin";
+
+/// The signals whose handling the client changes; the server starts with the system's defaults.
+constexpr std::array kResetSignals{SIGPIPE, SIGINT,  SIGTERM, SIGHUP, SIGQUIT,
+                                   SIGCHLD, SIGALRM, SIGUSR1, SIGUSR2};
+
+bool isExecutableFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+bool isFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+/// The program found along the search path, or the error that running it would give.
+std::variant<std::string, int> searchPath(const std::string& name) {
+    const char* variable = std::getenv("PATH");
+    const std::string_view path = variable != nullptr ? variable : kDefaultSearchPath;
+    int error = ENOENT;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find(':', start);
+        if (end == std::string_view::npos) end = path.size();
+        const std::string_view folder = path.substr(start, end - start);
+        // An empty entry is the working directory.
+        const std::string candidate = (folder.empty() ? std::string(".") : std::string(folder)) + "/" + name;
+        if (isExecutableFile(candidate)) return candidate;
+        if (isFile(candidate)) error = EACCES;
+        start = end + 1;
+    }
+    return error;
+}
+
+ProcessStart fromErrno(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return ProcessStart::NotFound;
+    case ENOMEM:
+    case EAGAIN:
+        return ProcessStart::NoMemory;
+    case ENOEXEC:
+    case EACCES:
+        return ProcessStart::NotExecutable;
+    default:
+        return ProcessStart::Failed;
+    }
+}
+
+[[noreturn]] void reportAndExit(int reportFd, int error) {
+    // Nothing more can be done if the report cannot be written: the parent then sees success
+    // only when exec succeeded, since the pipe closes on exec.
+    [[maybe_unused]] const ssize_t written = ::write(reportFd, &error, sizeof error);
+    ::_exit(127);
+}
+
+/// In the grandchild, between fork and exec: only calls that are safe there.
+[[noreturn]] void execServer(const char* path, char* const* argv, int reportFd, int nullFd) {
+    struct sigaction defaults {};
+    defaults.sa_handler = SIG_DFL;
+    for (const int signal : kResetSignals) ::sigaction(signal, &defaults, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+
+    if (nullFd >= 0) ::dup2(nullFd, STDIN_FILENO);
+    // Every descriptor but the standard three and the report pipe is closed: the server must not
+    // hold the client's sockets, windows or files.
+    const auto report = static_cast<unsigned>(reportFd);
+    const bool belowClosed =
+        report == STDERR_FILENO + 1 || ::close_range(STDERR_FILENO + 1, report - 1, 0) == 0;
+    if (!belowClosed || ::close_range(report + 1, ~0U, 0) != 0) {
+        const long limit = ::sysconf(_SC_OPEN_MAX);
+        for (int fd = STDERR_FILENO + 1; fd < (limit > 0 ? limit : 1024); ++fd)
+            if (fd != reportFd) ::close(fd);
+    }
+    ::execv(path, argv);
+    reportAndExit(reportFd, errno);
+}
+
+} // namespace
+
+ProcessStart startDetachedProcess(const std::string& program, const std::vector<std::string>& arguments) {
+    std::string path = program;
+    if (program.find('/') == std::string::npos) {
+        auto found = searchPath(program);
+        if (const int* error = std::get_if<int>(&found)) return fromErrno(*error);
+        path = std::get<std::string>(found);
+    }
+    std::vector<std::string> words = arguments;
+    if (words.empty()) words.push_back(program);
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) return fromErrno(errno);
+    // Opened before the fork, since the child may only make calls that are safe after it.
+    const int nullFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+
+    const pid_t child = ::fork();
+    if (child < 0) {
+        const int error = errno;
+        ::close(report[0]);
+        ::close(report[1]);
+        if (nullFd >= 0) ::close(nullFd);
+        return fromErrno(error);
+    }
+    if (child == 0) {
+        // The child only starts the server and ends at once, so that the server becomes no child
+        // of the client's, and has a session of its own, away from the client's terminal signals.
+        ::close(report[0]);
+        ::setsid();
+        const pid_t server = ::fork();
+        if (server < 0) reportAndExit(report[1], errno);
+        if (server > 0) ::_exit(0);
+        execServer(path.c_str(), argv.data(), report[1], nullFd);
+    }
+    ::close(report[1]);
+    if (nullFd >= 0) ::close(nullFd);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    int error = 0;
+    std::size_t got = 0;
+    while (got < sizeof error) {
+        const ssize_t n = ::read(report[0], reinterpret_cast<char*>(&error) + got, sizeof error - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(report[0]);
+    if (got == 0) return ProcessStart::Started;
+    return fromErrno(got == sizeof error ? error : 0);
+}
+
+std::array<std::filesystem::path, 2> worldFileFolders(std::string_view directorySetting) {
+    const std::filesystem::path data = directorySetting.empty()
+                                           ? std::filesystem::path(DataFileLocator::kFallbackDirectory)
+                                           : std::filesystem::path(directorySetting);
+    const std::filesystem::path documents = os::documentsFolder().value_or(std::filesystem::path{});
+    return {data, documents / "My Vorlak Files"};
+}
+
+} // namespace vorlak

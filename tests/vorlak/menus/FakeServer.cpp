@@ -1,0 +1,28 @@
+// Stands in for the game server: writes the words it was started with, one a line, into
+// "fake-server.log" in its working directory, and a line "socket" for every socket it holds where
+// the system lists a process's descriptors. The file appears whole, once written.
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+int main(int argc, char** argv) {
+    const std::filesystem::path log = "fake-server.log";
+    const std::filesystem::path part = "fake-server.log.part";
+    {
+        std::ofstream out(part);
+        for (int i = 0; i < argc; ++i) out << argv[i] << '\n';
+        std::error_code error;
+        const std::filesystem::path descriptors = "/proc/self/fd";
+        if (std::filesystem::exists(descriptors, error)) {
+            for (const auto& entry : std::filesystem::directory_iterator(descriptors, error)) {
+                const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+                if (target.rfind("socket:", 0) == 0) out << "socket\n";
+            }
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(part, log, error);
+    return error ? 1 : 0;
+}
