@@ -1,0 +1,282 @@
+// The options, GUI options and video format menus with the game's font, view and renderer in a
+// real window: every row stays on the screen and clear of the others, at the smallest and a large
+// window, with the widest entry of every list; the lists show the renderer's settings when laid out
+// and change them when moved; and each menu is drawn.
+
+#include "GlTestWindow.h"
+#include "OptionsMenuFixture.h"
+
+#include "config/VariableDatabase.h"
+#include "media/PngWriter.h"
+#include "ogl/DrawState.h"
+#include "ogl/OpenGl.h"
+#include "render/MainView.h"
+#include "render/ViewRenderer.h"
+#include "system/AppWindow.h"
+#include "vorlak/menus/GuiOptionsMenu.h"
+#include "vorlak/menus/HUDui.h"
+#include "vorlak/menus/HUDuiCaption.h"
+#include "vorlak/menus/HUDuiChoice.h"
+#include "vorlak/menus/MainMenu.h"
+#include "vorlak/menus/MenuStack.h"
+#include "vorlak/menus/OptionsMenu.h"
+#include "vorlak/menus/VideoFormatMenu.h"
+#include "vorlak/play/PlayingState.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vorlak {
+namespace {
+
+using test::FixedViewport;
+using test::FormatListDisplay;
+
+VariableDatabase& variables() { return VariableDatabase::instance(); }
+
+/// What a control covers on the screen, in window pixels.
+struct Box {
+    float left, bottom, right, top;
+    bool overlaps(const Box& other) const {
+        // A pixel of slack: a descent that touches the next line's ascent shows nothing.
+        return left + 1.0f < other.right && other.left + 1.0f < right && bottom + 1.0f < other.top &&
+               other.bottom + 1.0f < top;
+    }
+};
+
+std::string describe(const Box& box) {
+    std::ostringstream text;
+    text << "(" << box.left << ", " << box.bottom << ") to (" << box.right << ", " << box.top << ")";
+    return text.str();
+}
+
+/// The label, the arrow's gap and the widest text the control can show.
+Box boxOf(HUDuiWidget& control) {
+    const OpenGLTexFont& font = control.getFont();
+    float widest = 0.0f;
+    if (auto* list = dynamic_cast<HUDuiChoice*>(&control))
+        for (const std::string& entry : list->getList())
+            widest = std::max(widest, font.getStringWidth(localText(entry)));
+    else if (auto* caption = dynamic_cast<HUDuiCaption*>(&control))
+        widest = font.getStringWidth(caption->getString());
+    float left = control.getX();
+    if (const std::string label = control.getLabel(); !label.empty())
+        left = labelStartX(control.getX(), control.getLabelWidth(),
+                           font.getStringWidth(label) + font.getStringWidth("99"));
+    return Box{left, control.getY() - font.getDescent(), control.getX() + widest,
+               control.getY() + font.getAscent()};
+}
+
+/// Every control with something to show lies inside the window and clear of every other.
+void expectClearLayout(MenuDialog& menu, int width, int height, const std::string& name) {
+    std::vector<std::pair<std::size_t, Box>> shown;
+    auto& controls = menu.getControls();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const Box box = boxOf(*controls[i]);
+        if (box.right <= box.left) continue;
+        EXPECT_GE(box.left, 0.0f) << name << " control " << i << " " << describe(box);
+        EXPECT_GE(box.bottom, 0.0f) << name << " control " << i << " " << describe(box);
+        EXPECT_LE(box.right, static_cast<float>(width)) << name << " control " << i << " " << describe(box);
+        EXPECT_LE(box.top, static_cast<float>(height)) << name << " control " << i << " " << describe(box);
+        for (const auto& [other, otherBox] : shown)
+            EXPECT_FALSE(box.overlaps(otherBox))
+                << name << " at " << width << ": control " << i << " " << describe(box)
+                << " overlaps control " << other << " " << describe(otherBox);
+        shown.emplace_back(i, box);
+    }
+}
+
+int brightPixels(const std::vector<std::uint8_t>& rgb, int width, int x0, int y0, int x1, int y1) {
+    int count = 0;
+    for (int y = std::max(y0, 0); y < y1; ++y)
+        for (int x = std::max(x0, 0); x < std::min(x1, width); ++x) {
+            const std::uint8_t* pixel = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+            if (pixel[0] > 100 && pixel[1] > 100 && pixel[2] > 100) ++count;
+        }
+    return count;
+}
+
+/// Sizes the window, draws the stack's top menu as the game does and reads the picture back; it is
+/// also written to the folder that VORLAK_TEST_PICTURES names.
+std::vector<std::uint8_t> drawTopMenu(AppWindow& window, int width, int height, const std::string& name) {
+    window.setSize(width, height);
+    int shownWidth = 0;
+    int shownHeight = 0;
+    for (int i = 0; i < 50 && (shownWidth != width || shownHeight != height); ++i) {
+        window.yieldToSystem();
+        window.getSize(shownWidth, shownHeight);
+    }
+    if (shownWidth != width || shownHeight != height) return {};
+    window.swapBuffers();
+    window.makeCurrent();
+    glViewport(0, 0, width, height);
+    glScissor(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    DrawState::resetAll();
+    MenuStack::instance().render();
+    DrawState::resetAll();
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
+    glFinish();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    if (const char* folder = std::getenv("VORLAK_TEST_PICTURES"); folder != nullptr && *folder != '\0')
+        writePngFile(std::filesystem::path(folder) / (name + "-" + std::to_string(width) + ".png"),
+                     {width, height, PngColourType::rgb, rgb});
+    return rgb;
+}
+
+class OptionsMenuDrawTest : public ::testing::Test {
+protected:
+    struct Phase {
+        explicit Phase(AppWindow& window) : view(window), renderer(view) {}
+        MainView view;
+        ViewRenderer renderer;
+    };
+
+    void SetUp() override {
+        window = testing_support::openTestWindow(640, 480);
+        if (window == nullptr) GTEST_SKIP() << "no display for an OpenGL context";
+        variables().set("directory", VORLAK_DATA_DIRECTORY, AccessLevel::Program);
+        static Phase* phase = new Phase(*window);
+        PlayingState& state = playingState();
+        state.display = &display;
+        state.mainView = &phase->view;
+        state.renderer = &phase->renderer;
+        MenuStack::instance().setViewport(&viewport);
+        mainMenu = std::make_unique<MainMenu>();
+    }
+    void TearDown() override {
+        if (window == nullptr) return;
+        PlayingState& state = playingState();
+        state.display = nullptr;
+        while (MenuStack::instance().isActive()) MenuStack::instance().pop();
+        MenuStack::instance().setViewport(nullptr);
+        menus.clear();
+        mainMenu.reset();
+        state.mainView = nullptr;
+        state.renderer = nullptr;
+    }
+    template <class Menu>
+    Menu& make() {
+        menus.push_back(std::make_unique<Menu>());
+        return static_cast<Menu&>(*menus.back());
+    }
+    ViewRenderer& renderer() { return *playingState().renderer; }
+
+    AppWindow* window = nullptr;
+    FormatListDisplay display{45};
+    FixedViewport viewport;
+    std::unique_ptr<MainMenu> mainMenu;
+    std::vector<std::unique_ptr<MenuDialog>> menus;
+};
+
+TEST_F(OptionsMenuDrawTest, EveryRowStaysOnTheScreenAndClearOfTheOthers) {
+    auto& options = make<OptionsMenu>();
+    auto& gui = make<GuiOptionsMenu>();
+    auto& formats = make<VideoFormatMenu>();
+    ASSERT_NE(options.item(OptionsItem::VideoFormat), nullptr);
+    for (const auto& [width, height] : {std::array{640, 480}, std::array{1920, 1080}, std::array{800, 600}}) {
+        viewport.w = width;
+        viewport.h = height;
+        for (const auto& [menu, name] : {std::pair<MenuDialog*, const char*>{&options, "options"},
+                                         {&gui, "gui-options"},
+                                         {&formats, "video-format"}}) {
+            MenuStack::instance().push(menu);
+            expectClearLayout(*menu, width, height, name);
+            MenuStack::instance().pop();
+        }
+    }
+}
+
+TEST_F(OptionsMenuDrawTest, ListsShowTheCurrentSettingsAndMoveTheRenderer) {
+    variables().set("dither", "1", AccessLevel::Program);
+    variables().set("texture", "linear", AccessLevel::Program);
+    variables().set("lighting", "0", AccessLevel::Program);
+    variables().set("linedradarshots", "4", AccessLevel::Program);
+    variables().unset("sizedradarshots", AccessLevel::Program);
+    Texture::setFilterByName("linear");
+    renderer().setQualityLevel(1);
+    renderer().setPanelOpacity(0.25f);
+    renderer().setRadarSize(7);
+    auto& options = make<OptionsMenu>();
+    auto& gui = make<GuiOptionsMenu>();
+    MenuStack::instance().push(&options);
+    EXPECT_EQ(options.list(OptionsTag::Dithering)->getIndex(), 1);
+    EXPECT_EQ(options.list(OptionsTag::Texturing)->getIndex(), 2);
+    EXPECT_EQ(options.list(OptionsTag::Quality)->getIndex(), 1);
+
+    // Quality High with lighting off stops the textures replacing the colour.
+    HUDuiChoice& quality = *options.list(OptionsTag::Quality);
+    quality.setFocus();
+    EXPECT_TRUE(HUDui::dispatchKeyPress(KeyEvent::ofSpecial(SpecialKey::RightArrow)));
+    EXPECT_EQ(renderer().qualityLevel(), 2);
+    EXPECT_EQ(variables().get("_texturereplace"), "0");
+    EXPECT_TRUE(HUDui::dispatchKeyPress(KeyEvent::ofSpecial(SpecialKey::LeftArrow)));
+    EXPECT_EQ(variables().get("_texturereplace"), "1");
+
+    MenuStack::instance().push(&gui);
+    EXPECT_EQ(gui.list(GuiOptionsTag::PanelOpacity)->getIndex(), 3);
+    EXPECT_EQ(gui.list(GuiOptionsTag::RadarSize)->getIndex(), 7);
+    EXPECT_EQ(gui.list(GuiOptionsTag::ShotLength)->getIndex(), 4);
+    EXPECT_EQ(gui.list(GuiOptionsTag::ShotSize)->getIndex(), 0) << "an unset setting shows the first entry";
+    HUDuiChoice& opacity = *gui.list(GuiOptionsTag::PanelOpacity);
+    opacity.setFocus();
+    EXPECT_TRUE(HUDui::dispatchKeyPress(KeyEvent::ofSpecial(SpecialKey::RightArrow)));
+    EXPECT_FLOAT_EQ(renderer().panelOpacity(), 0.4f);
+    HUDuiChoice& mouseBox = *gui.list(GuiOptionsTag::MouseBoxSize);
+    mouseBox.setFocus();
+    EXPECT_TRUE(HUDui::dispatchKeyPress(KeyEvent::ofSpecial(SpecialKey::End)));
+    EXPECT_EQ(renderer().mouseBoxSize(), 10);
+}
+
+TEST_F(OptionsMenuDrawTest, EachMenuIsDrawnAtTwoWindowSizes) {
+    auto& options = make<OptionsMenu>();
+    auto& gui = make<GuiOptionsMenu>();
+    auto& formats = make<VideoFormatMenu>();
+    DisplayDevice* screen = window->getDisplay();
+    for (const auto& [width, height] : {std::array{640, 480}, std::array{1920, 1080}}) {
+        // Windows draws nothing of a window that, with its frame, reaches beyond the screen.
+        constexpr int kFrameRoom = 64;
+        if (VORLAK_WINDOWS_BUILD && screen != nullptr &&
+            (width + kFrameRoom > screen->getWidth() || height + kFrameRoom > screen->getHeight()))
+            continue;
+        viewport.w = width;
+        viewport.h = height;
+        for (const auto& [menu, name] : {std::pair<MenuDialog*, const char*>{&options, "options-menu"},
+                                         {&gui, "gui-options-menu"},
+                                         {&formats, "video-format-menu"}}) {
+            MenuStack::instance().push(menu);
+            const auto rgb = drawTopMenu(*window, width, height, name);
+            ASSERT_FALSE(rgb.empty()) << "the screen holds no " << width << " x " << height << " window";
+            // Every row with a text shows something on its line.
+            for (const auto& control : menu->getControls()) {
+                const Box box = boxOf(*control);
+                if (box.right <= box.left) continue;
+                EXPECT_GT(brightPixels(rgb, width, static_cast<int>(box.left), static_cast<int>(box.bottom),
+                                       static_cast<int>(box.right), static_cast<int>(box.top)),
+                          3)
+                    << name << " at " << width << ", row at " << control->getY();
+            }
+            MenuStack::instance().pop();
+        }
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+} // namespace
+} // namespace vorlak
