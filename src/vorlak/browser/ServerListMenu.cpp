@@ -384,7 +384,12 @@ void ServerListMenu::insertCachedServers() {
 
 void ServerListMenu::addLanServer(ServerListItem item) {
     const NetAddress address = item.ping.serverId.address;
-    item.name = NetAddress::hostNameOf(address);
+    // A server that answers again keeps the name it has: a flood of replies costs no look-ups.
+    const auto listed = std::find_if(items.begin(), items.end(), [&](const ServerListItem& row) {
+        return !row.cached && row.ping.serverId.address == address &&
+               row.ping.serverId.portNetworkOrder == item.ping.serverId.portNetworkOrder;
+    });
+    item.name = listed != items.end() ? listed->name : NetAddress::hostNameOf(address);
     // A reverse look-up answers with whatever its records hold: only a plain name is joined by.
     if (!isUsableHostName(item.name)) item.name = address.dottedText();
     item.description = item.name;

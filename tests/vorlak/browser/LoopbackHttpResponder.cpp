@@ -32,7 +32,10 @@ LoopbackHttpResponder::LoopbackHttpResponder(std::vector<ReplyPiece> script, boo
 
 LoopbackHttpResponder::~LoopbackHttpResponder() {
     stopping_ = true;
+    // A reply without end may be stuck in a send to a client that no longer reads.
+    if (const NetSocket connection = connection_; connection != kNoSocket) shutdownSocket(connection);
     thread_.join();
+    if (const NetSocket connection = connection_; connection != kNoSocket) closeNetSocket(connection);
     closeNetSocket(listener_);
 }
 
@@ -50,6 +53,7 @@ void LoopbackHttpResponder::serve() {
     while (!stopping_ && connection == kNoSocket)
         if (waitReadable(listener_, 20) == 1) connection = acceptConnection(listener_, nullptr);
     if (connection == kNoSocket) return;
+    connection_ = connection;
 
     // The request ends with an empty line.
     std::string received;
@@ -78,7 +82,6 @@ void LoopbackHttpResponder::serve() {
     while (endless_ && !stopping_ && !script_.empty() && send(script_.back().bytes)) {
     }
     shutdownSocket(connection);
-    closeNetSocket(connection);
 }
 
 std::uint16_t refusingPort() {

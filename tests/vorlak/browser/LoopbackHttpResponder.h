@@ -42,6 +42,8 @@ private:
     std::vector<ReplyPiece> script_;
     bool endless_;
     NetSocket listener_ = kNoSocket;
+    /// The client's connection; shut down from outside to end a send that blocks.
+    std::atomic<NetSocket> connection_{kNoSocket};
     std::uint16_t port_ = 0;
     std::atomic<bool> stopping_{false};
     std::atomic<std::size_t> sent_{0};

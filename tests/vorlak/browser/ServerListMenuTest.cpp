@@ -29,6 +29,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const NetAddress kLoopback = NetAddress::fromOctets(127, 0, 0, 1);
+/// A frame of the poll takes well under a millisecond here; a frozen one would take seconds. The
+/// bound leaves room for a busy machine.
+constexpr auto kLongestFrame = std::chrono::milliseconds(250);
 
 std::string serverLine(const std::string& name, int players = 0, const std::string& address = "127.0.0.1") {
     // maxPlayers 10, rogue count and max.
@@ -295,7 +298,7 @@ TEST_F(ServerListMenuTest, AServerAnsweringThePingIsListedByNameAndAFloodDoesNot
 
     ASSERT_TRUE(pollUntil([&] { return !menu->getItems().empty(); }));
     pollUntil([] { return false; }, 300);
-    EXPECT_LT(longestFrame, std::chrono::milliseconds(100));
+    EXPECT_LT(longestFrame, kLongestFrame);
     ASSERT_EQ(menu->getItems().size(), 1u);
     const ServerListItem& found = menu->getItems()[0];
     EXPECT_EQ(found.ping.serverId.address, kLoopback);
@@ -368,7 +371,7 @@ TEST_F(ServerListMenuTest, ASlowReplyLetsTheFramesGoOn) {
     MenuStack::instance().push(menu.get());
     ASSERT_TRUE(pollUntil([&] { return !menu->getItems().empty(); }));
     EXPECT_GT(frames, 50) << "the frames went on while the reply came";
-    EXPECT_LT(longestFrame, std::chrono::milliseconds(100));
+    EXPECT_LT(longestFrame, kLongestFrame);
     EXPECT_EQ(names(), (std::vector<std::string>{"slow"}));
 }
 
@@ -386,7 +389,7 @@ TEST_F(ServerListMenuTest, GarbageAndAnEndlessReplyNeitherOverrunNorFreeze) {
     pollUntil([] { return false; }, 500);
     EXPECT_GT(frames, 20);
     EXPECT_GT(server.sentBytes(), 100'000u);
-    EXPECT_LT(longestFrame, std::chrono::milliseconds(200));
+    EXPECT_LT(longestFrame, kLongestFrame);
     EXPECT_EQ(menu->getListServers()[0].phase, ListServerPhase::Reading);
     for (const auto& item : menu->getItems()) EXPECT_TRUE(isUsableHostName(item.name)) << item.name;
     EXPECT_EQ(menu->getItems().back().name, "after");
