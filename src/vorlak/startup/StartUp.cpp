@@ -28,6 +28,7 @@
 #include "system/VisualConfig.h"
 #include "system/sound/Sound.h"
 #include "vorlak/browser/KnownServerCache.h"
+#include "vorlak/menus/StartServerMenu.h"
 #include "vorlak/play/PlayingStart.h"
 #include "vorlak/play/PlayingState.h"
 #include "vorlak/scenery/SkyClockAlmanac.h"
@@ -230,6 +231,7 @@ void applySavedDisplaySettings(ViewRenderer& renderer) {
         renderer.setViewMode(0);
         if (const auto mode = indexOf(kViewNames, db.get("view"))) renderer.setViewMode(*mode);
     }
+    if (db.isSet("startcode")) StartServerMenu::applySavedChoices(db.get("startcode"));
     if (db.isSet("panelopacity")) renderer.setPanelOpacity(db.eval("panelopacity"));
     if (db.isSet("radarsize")) renderer.setRadarSize(leadingNumber("radarsize"));
     if (db.isSet("mouseboxsize")) renderer.setMouseBoxSize(leadingNumber("mouseboxsize"));
@@ -360,6 +362,7 @@ void saveSettings(DisplayDevice* display, ViewRenderer& renderer, const LaunchOp
     if (display != nullptr && display->getCurrentResolution() != -1)
         if (const DisplayResolution* mode = display->getResolution(display->getCurrentResolution()))
             db.set("resolution", mode->name, kProgram);
+    db.set("startcode", getStartServerCode(), kProgram);
     char opacity[64];
     std::snprintf(opacity, sizeof opacity, "%f", static_cast<double>(renderer.panelOpacity()));
     db.set("panelopacity", opacity, kProgram);
