@@ -4,6 +4,7 @@
 #include "vorlak/menus/HUDui.h"
 #include "vorlak/menus/HUDuiCaption.h"
 #include "vorlak/menus/HUDuiImageCaption.h"
+#include "vorlak/menus/HelpMenu.h"
 #include "vorlak/menus/MenuKeyHandler.h"
 #include "vorlak/menus/MenuStack.h"
 #include "vorlak/menus/QuitMenu.h"
@@ -37,6 +38,7 @@ MainMenu::MainMenu() : font(getFont(kMenuFontIndex, true)) {
 MainMenu::~MainMenu() {
     menuFont = nullptr;
     quitMenu.reset();
+    HelpMenu::deleteHelpPages();
 }
 
 const OpenGLTexFont* MainMenu::getMenuFont() { return menuFont; }
@@ -59,9 +61,11 @@ void MainMenu::onEnter() {
         if (!quitMenu) quitMenu = std::make_unique<QuitMenu>();
         MenuStack::instance().push(quitMenu.get());
         break;
+    case MainMenuItem::Help:
+        MenuStack::instance().push(HelpMenu::getHelpPage(nullptr, true));
+        break;
     case MainMenuItem::JoinGame:
     case MainMenuItem::Options:
-    case MainMenuItem::Help:
         // Their menus are not part of the program yet: choosing them opens nothing.
         break;
     }

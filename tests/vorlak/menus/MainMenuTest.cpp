@@ -12,6 +12,7 @@
 #include "system/DisplayDevice.h"
 #include "vorlak/menus/HUDui.h"
 #include "vorlak/menus/HUDuiCaption.h"
+#include "vorlak/menus/HelpMenu.h"
 #include "vorlak/menus/MainMenu.h"
 #include "vorlak/menus/MenuStack.h"
 #include "vorlak/menus/QuitMenu.h"
@@ -106,12 +107,22 @@ TEST_F(MainMenuTest, UpAndDownWalkOnlyTheFourItems) {
 
 TEST_F(MainMenuTest, ItemsWithoutTheirMenuYetOpenNothing) {
     MenuStack::instance().push(menu.get());
-    for (const MainMenuItem which : {MainMenuItem::JoinGame, MainMenuItem::Options, MainMenuItem::Help}) {
+    for (const MainMenuItem which : {MainMenuItem::JoinGame, MainMenuItem::Options}) {
         item(which)->setFocus();
         EXPECT_TRUE(HUDui::dispatchKeyPress(character(KeyCharacters::Enter)));
         EXPECT_EQ(MenuStack::instance().top(), menu.get());
     }
     EXPECT_FALSE(isQuitRequested());
+}
+
+TEST_F(MainMenuTest, HelpOpensTheFirstHelpPageAndEscapeComesBack) {
+    MenuStack::instance().push(menu.get());
+    item(MainMenuItem::Help)->setFocus();
+    EXPECT_TRUE(HUDui::dispatchKeyPress(character(KeyCharacters::Enter)));
+    EXPECT_EQ(MenuStack::instance().top(), HelpMenu::getHelpPage(nullptr, true));
+    EXPECT_TRUE(HUDui::dispatchKeyPress(character(KeyCharacters::Escape)));
+    EXPECT_EQ(MenuStack::instance().top(), menu.get());
+    EXPECT_EQ(HUDui::getFocus(), item(MainMenuItem::Help));
 }
 
 int brightPixels(const std::vector<std::uint8_t>& rgb, int width, int x0, int y0, int x1, int y1) {

@@ -1,0 +1,187 @@
+#include "vorlak/menus/HelpMenu.h"
+
+#include "config/KeyBindings.h"
+#include "vorlak/menus/HUDuiCaption.h"
+#include "vorlak/menus/MainMenu.h"
+#include "vorlak/menus/MenuStack.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace vorlak {
+namespace {
+
+/// Title and rows as fractions of the window height.
+constexpr float kTitleFontShare = 1.0f / 15.0f;
+constexpr float kRowFontShare = 1.0f / 48.0f;
+
+/// The pages in ring order, the controls page first; empty until the help is first opened.
+std::vector<std::unique_ptr<HelpMenu>> pages;
+
+void makeHelpPages() {
+    pages.push_back(std::make_unique<ControlsHelpPage>());
+    for (const HelpPageText& page : textHelpPages())
+        pages.push_back(std::make_unique<HelpMenu>(page.title, page.column, page.rows));
+}
+
+bool isPageKey(const KeyEvent& key, bool& forward) {
+    if (key.character == KeyCharacters::Enter) {
+        forward = true;
+        return true;
+    }
+    if (key.character != 0) return false;
+    if (key.code == SpecialKey::PageDown) {
+        forward = true;
+        return true;
+    }
+    if (key.code == SpecialKey::PageUp) {
+        forward = false;
+        return true;
+    }
+    return false;
+}
+
+HUDuiCaption& captionAt(MenuDialog& menu, std::size_t index) {
+    return static_cast<HUDuiCaption&>(*menu.getControls()[index]);
+}
+
+} // namespace
+
+bool HelpMenuKeyHandler::onKeyPress(const KeyEvent& key) {
+    bool forward = true;
+    if (!isPageKey(key, forward)) return MenuDefaultKeyHandler::onKeyPress(key);
+    MenuStack& stack = MenuStack::instance();
+    const MenuDialog* current = stack.top();
+    stack.pop();
+    stack.push(HelpMenu::getHelpPage(current, forward));
+    return true;
+}
+
+bool HelpMenuKeyHandler::onKeyRelease(const KeyEvent& key) {
+    bool forward = true;
+    return isPageKey(key, forward) || MenuDefaultKeyHandler::onKeyRelease(key);
+}
+
+HelpMenu::HelpMenu(std::string_view title, HelpColumn column) : column(column) {
+    addCaption(title, {});
+    addCaption(kHint, kHintLabel);
+    // The hint alone takes the focus: Up and Down never reach the title or the rows.
+    linkControls(1, 1);
+}
+
+HelpMenu::HelpMenu(std::string_view title, HelpColumn column, std::span<const HelpRow> rows)
+    : HelpMenu(title, column) {
+    for (const HelpRow& row : rows) addCaption(row.text, row.label);
+}
+
+HUDuiCaption& HelpMenu::addCaption(std::string_view text, std::string_view label) {
+    auto& caption = addControl<HUDuiCaption>();
+    if (const OpenGLTexFont* font = MainMenu::getMenuFont()) caption.setFont(*font);
+    caption.setString(text);
+    caption.setLabel(label);
+    return caption;
+}
+
+float HelpMenu::textColumnX(int windowWidth, int windowHeight) const {
+    const auto width = static_cast<float>(windowWidth);
+    const auto height = static_cast<float>(windowHeight);
+    switch (column) {
+    case HelpColumn::Centre:
+        return width * 0.5f - height / 20.0f;
+    case HelpColumn::Narrow:
+        return height / 6.0f;
+    case HelpColumn::Wide:
+        return width * 0.35f;
+    }
+    return height / 6.0f;
+}
+
+void HelpMenu::onResize(int newWidth, int newHeight) {
+    MenuDialog::onResize(newWidth, newHeight);
+    const auto width = static_cast<float>(newWidth);
+    const auto height = static_cast<float>(newHeight);
+    auto& controls = getControls();
+
+    HUDuiCaption& title = captionAt(*this, 0);
+    title.setFontSize(height * kTitleFontShare, height * kTitleFontShare);
+    float y = height - title.getFont().getHeight();
+    title.setPosition((width - title.getFont().getStringWidth(title.getString())) / 2.0f, y);
+
+    // The hint's text starts just right of the centre, its label ends just left of it. A line and
+    // a quarter under the title, but never so close that the title's descenders touch it.
+    const float rowSize = height * kRowFontShare;
+    HUDuiWidget& hint = *controls[1];
+    hint.setFontSize(rowSize, rowSize);
+    const float line = hint.getFont().getHeight();
+    const float clearance = title.getFont().getDescent() + hint.getFont().getAscent() + 0.25f * line;
+    y -= std::max(1.25f * line, clearance);
+    hint.setPosition((width + line) / 2.0f, y);
+
+    const float x = textColumnX(newWidth, newHeight);
+    y -= 1.5f * line;
+    for (std::size_t i = kFirstRow; i < controls.size(); ++i) {
+        controls[i]->setFontSize(rowSize, rowSize);
+        controls[i]->setPosition(x, y);
+        y -= line;
+    }
+}
+
+HelpMenu* HelpMenu::getHelpPage(const MenuDialog* current, bool forward) {
+    if (pages.empty()) makeHelpPages();
+    const auto found = std::find_if(pages.begin(), pages.end(),
+                                    [current](const auto& page) { return page.get() == current; });
+    if (found == pages.end()) return forward ? pages.front().get() : pages.back().get();
+    const std::size_t count = pages.size();
+    const auto index = static_cast<std::size_t>(found - pages.begin());
+    return pages[forward ? (index + 1) % count : (index + count - 1) % count].get();
+}
+
+void HelpMenu::deleteHelpPages() { pages.clear(); }
+
+ControlsHelpPage::ControlsHelpPage() : HelpMenu(kControlsPageTitle, kControlsPageColumn) {
+    for (const ControlsRow& row : controlsPageRows()) {
+        if (row.isCommand) {
+            commandRows[std::string(row.text)].control = getControls().size();
+            addCaption({}, row.label);
+        } else {
+            addCaption(row.text, row.label);
+        }
+    }
+}
+
+void ControlsHelpPage::onKeyBinding(const std::string& key, bool press, const std::string& command,
+                                    void* userData) {
+    if (!press) return;
+    auto& rows = static_cast<ControlsHelpPage*>(userData)->commandRows;
+    const auto found = rows.find(command);
+    if (found == rows.end()) return;
+    CommandKeys& keys = found->second;
+    if (keys.firstKey.empty())
+        keys.firstKey = key;
+    else if (keys.secondKey.empty())
+        keys.secondKey = key;
+}
+
+void ControlsHelpPage::collectBoundKeys() {
+    for (auto& [command, keys] : commandRows) {
+        keys.firstKey.clear();
+        keys.secondKey.clear();
+    }
+    KeyBindings::instance().iterate(&ControlsHelpPage::onKeyBinding, this);
+    for (const auto& [command, keys] : commandRows) {
+        std::string text(kNotMapped);
+        if (!keys.firstKey.empty()) {
+            text = keys.firstKey;
+            if (!keys.secondKey.empty()) text += std::string(kKeySeparator) + keys.secondKey;
+        }
+        static_cast<HUDuiCaption&>(*getControls()[keys.control]).setString(text);
+    }
+}
+
+void ControlsHelpPage::onResize(int newWidth, int newHeight) {
+    collectBoundKeys();
+    HelpMenu::onResize(newWidth, newHeight);
+}
+
+} // namespace vorlak

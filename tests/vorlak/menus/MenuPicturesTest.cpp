@@ -1,0 +1,255 @@
+// Every menu opened by keys from the main menu, as a player reaches it, and drawn at the smallest
+// and at a large window size with the game's font. Each control is drawn alone first to find the
+// pixels it covers: none may reach the window's edge or touch another control's pixels. With
+// VORLAK_TEST_PICTURES naming a folder, each menu's picture is saved there as "<menu>-<w>x<h>.png".
+
+#include "GlTestWindow.h"
+
+#include "config/ActionKeyMap.h"
+#include "config/BuiltinCommands.h"
+#include "config/VariableDatabase.h"
+#include "media/PngWriter.h"
+#include "ogl/DrawState.h"
+#include "ogl/OpenGl.h"
+#include "system/AppWindow.h"
+#include "system/DisplayDevice.h"
+#include "vorlak/menus/HUDui.h"
+#include "vorlak/menus/HUDuiCaption.h"
+#include "vorlak/menus/MainMenu.h"
+#include "vorlak/menus/MenuStack.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vorlak {
+namespace {
+
+class FixedViewport : public MenuViewport {
+public:
+    int width() const override { return w; }
+    int height() const override { return h; }
+    void addResizeHook(AppWindow::Hook, void*) override {}
+    void removeResizeHook(AppWindow::Hook, void*) override {}
+    int w = 640;
+    int h = 480;
+};
+
+void press(const KeyEvent& key) { HUDui::dispatchKeyPress(key); }
+void pressEnter() { press(KeyEvent::ofCharacter(KeyCharacters::Enter)); }
+void pressDown(int times) {
+    for (int i = 0; i < times; ++i) press(KeyEvent::ofSpecial(SpecialKey::DownArrow));
+}
+
+/// A menu to look at and the keys that open it from the main menu, which is on the stack with
+/// its first item focused.
+struct MenuShot {
+    std::string name;
+    std::function<void()> open;
+};
+
+std::vector<MenuShot> menuShots() {
+    std::vector<MenuShot> shots{
+        {"main-menu", [] {}},
+        {"quit-menu",
+         [] {
+             pressDown(3);
+             pressEnter();
+         }},
+    };
+    for (int page = 0; page < 9; ++page)
+        shots.push_back({std::string("help-").append(std::to_string(page + 1)), [page] {
+                             pressDown(2);
+                             pressEnter();
+                             for (int turn = 0; turn < page; ++turn)
+                                 press(KeyEvent::ofSpecial(SpecialKey::PageDown));
+                         }});
+    return shots;
+}
+
+/// The pixels that something drawn covers, as a rectangle x0 <= x < x1, y0 <= y < y1, and which of
+/// them are lit.
+struct PixelBox {
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 0;
+    int y1 = 0;
+    std::vector<bool> lit;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    bool isLit(int x, int y) const {
+        return x >= x0 && x < x1 && y >= y0 && y < y1 &&
+               lit[static_cast<std::size_t>(y - y0) * static_cast<std::size_t>(x1 - x0) +
+                   static_cast<std::size_t>(x - x0)];
+    }
+    /// Whether a lit pixel of one is on or next to a lit pixel of the other.
+    bool touches(const PixelBox& other) const {
+        if (!(x0 <= other.x1 && other.x0 <= x1 && y0 <= other.y1 && other.y0 <= y1)) return false;
+        for (int y = std::max(y0, other.y0 - 1); y < std::min(y1, other.y1 + 1); ++y)
+            for (int x = std::max(x0, other.x0 - 1); x < std::min(x1, other.x1 + 1); ++x) {
+                if (!isLit(x, y)) continue;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if (other.isLit(x + dx, y + dy)) return true;
+            }
+        return false;
+    }
+};
+
+std::string describe(const PixelBox& box) {
+    std::ostringstream text;
+    text << "[" << box.x0 << ".." << box.x1 << "] x [" << box.y0 << ".." << box.y1 << "]";
+    return text.str();
+}
+
+bool resizeWindow(AppWindow& window, int width, int height) {
+    window.setSize(width, height);
+    int shownWidth = 0;
+    int shownHeight = 0;
+    for (int i = 0; i < 50 && (shownWidth != width || shownHeight != height); ++i) {
+        window.yieldToSystem();
+        window.getSize(shownWidth, shownHeight);
+    }
+    if (shownWidth != width || shownHeight != height) return false;
+    // The context takes the new size of its drawable at a swap.
+    window.swapBuffers();
+    window.makeCurrent();
+    return true;
+}
+
+void startFrame(int width, int height) {
+    glViewport(0, 0, width, height);
+    glScissor(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    DrawState::resetAll();
+}
+
+std::vector<std::uint8_t> readFrame(int width, int height) {
+    DrawState::resetAll();
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
+    glFinish();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    return rgb;
+}
+
+bool isLitPixel(const std::vector<std::uint8_t>& rgb, int width, int x, int y) {
+    const std::uint8_t* pixel = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+    return std::max({pixel[0], pixel[1], pixel[2]}) >= 48;
+}
+
+PixelBox litBox(const std::vector<std::uint8_t>& rgb, int width, int height) {
+    PixelBox box{width, height, 0, 0, {}};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (!isLitPixel(rgb, width, x, y)) continue;
+            box.x0 = std::min(box.x0, x);
+            box.y0 = std::min(box.y0, y);
+            box.x1 = std::max(box.x1, x + 1);
+            box.y1 = std::max(box.y1, y + 1);
+        }
+    if (box.empty()) return box;
+    for (int y = box.y0; y < box.y1; ++y)
+        for (int x = box.x0; x < box.x1; ++x) box.lit.push_back(isLitPixel(rgb, width, x, y));
+    return box;
+}
+
+class MenuPicturesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = testing_support::openTestWindow(640, 480);
+        if (window == nullptr) GTEST_SKIP() << "no display for an OpenGL context";
+        VariableDatabase::instance().set("directory", VORLAK_DATA_DIRECTORY, AccessLevel::Program);
+        // The keys a new player has, so that the help shows them.
+        registerBuiltinCommands();
+        ActionKeyMap::instance().resetToDefaults();
+        MenuStack::instance().setViewport(&viewport);
+        mainMenu = std::make_unique<MainMenu>();
+    }
+    void TearDown() override {
+        while (MenuStack::instance().isActive()) MenuStack::instance().pop();
+        MenuStack::instance().setViewport(nullptr);
+        mainMenu.reset();
+        unregisterBuiltinCommands();
+    }
+
+    /// Checks the top menu's controls one by one, then draws it whole and keeps the picture.
+    void lookAtTopMenu(const std::string& name, int width, int height) {
+        MenuDialog* menu = MenuStack::instance().top();
+        ASSERT_NE(menu, nullptr);
+        std::vector<PixelBox> boxes;
+        for (const auto& control : menu->getControls()) {
+            startFrame(width, height);
+            control->draw();
+            boxes.push_back(litBox(readFrame(width, height), width, height));
+        }
+        std::size_t drawn = 0;
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            if (boxes[i].empty()) continue;
+            ++drawn;
+            const PixelBox& box = boxes[i];
+            EXPECT_TRUE(box.x0 > 0 && box.y0 > 0 && box.x1 < width && box.y1 < height)
+                << name << ": control " << i << " reaches the edge at " << describe(box);
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(boxes[j].touches(box))
+                    << name << ": controls " << j << " and " << i << " touch: " << describe(boxes[j])
+                    << " and " << describe(box);
+        }
+        EXPECT_GT(drawn, 1u) << name;
+
+        startFrame(width, height);
+        MenuStack::instance().render();
+        const auto rgb = readFrame(width, height);
+        if (const char* folder = std::getenv("VORLAK_TEST_PICTURES"); folder != nullptr && *folder != '\0')
+            writePngFile(std::filesystem::path(folder) /
+                             (name + "-" + std::to_string(width) + "x" + std::to_string(height) + ".png"),
+                         {width, height, PngColourType::rgb, rgb});
+    }
+
+    AppWindow* window = nullptr;
+    FixedViewport viewport;
+    std::unique_ptr<MainMenu> mainMenu;
+};
+
+TEST_F(MenuPicturesTest, EveryMenuFitsTheWindowWithoutOverlapsAtBothSizes) {
+    DisplayDevice* display = window->getDisplay();
+    for (const auto& [width, height] : {std::array{640, 480}, std::array{1920, 1080}}) {
+        // Windows draws nothing of a window that, with its frame, reaches beyond the screen; an X
+        // server draws it all.
+        constexpr int kFrameRoom = 64;
+        if (VORLAK_WINDOWS_BUILD && display != nullptr &&
+            (width + kFrameRoom > display->getWidth() || height + kFrameRoom > display->getHeight())) {
+            std::printf("the screen holds no %d x %d window: not drawn\n", width, height);
+            continue;
+        }
+        ASSERT_TRUE(resizeWindow(*window, width, height)) << width << " x " << height;
+        viewport.w = width;
+        viewport.h = height;
+        for (const MenuShot& shot : menuShots()) {
+            SCOPED_TRACE(shot.name + " at " + std::to_string(width));
+            MenuStack::instance().push(mainMenu.get());
+            mainMenu->getControls()[MainMenu::kFirstItem]->setFocus();
+            shot.open();
+            lookAtTopMenu(shot.name, width, height);
+            while (MenuStack::instance().isActive()) MenuStack::instance().pop();
+        }
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+} // namespace
+} // namespace vorlak
