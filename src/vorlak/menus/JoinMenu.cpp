@@ -1,5 +1,6 @@
 #include "vorlak/menus/JoinMenu.h"
 
+#include "vorlak/browser/ServerListMenu.h"
 #include "vorlak/menus/HUDui.h"
 #include "vorlak/menus/HUDuiCaption.h"
 #include "vorlak/menus/HUDuiChoice.h"
@@ -223,7 +224,8 @@ void JoinMenu::onEnter() {
         if (!startServerMenu) startServerMenu = std::make_unique<StartServerMenu>();
         MenuStack::instance().push(startServerMenu.get());
     } else if (focus == findServerItem) {
-        // The server browser opens here once it is part of the program.
+        if (!serverListMenu) serverListMenu = std::make_unique<ServerListMenu>();
+        MenuStack::instance().push(serverListMenu.get());
     } else if (focus == connectItem) {
         tryConnect();
     }

@@ -22,6 +22,7 @@ namespace vorlak {
 class HUDuiCaption;
 class HUDuiChoice;
 class HUDuiTextField;
+class ServerListMenu;
 class StartServerMenu;
 
 class JoinMenu : public MenuDialog {
@@ -67,6 +68,8 @@ public:
     HUDuiCaption& startServer() const { return *startServerItem; }
     /// The start-server menu once it was opened, else null.
     StartServerMenu* getStartServerMenu() const { return startServerMenu.get(); }
+    /// The server browser once it was opened, else null.
+    ServerListMenu* getServerListMenu() const { return serverListMenu.get(); }
 
 private:
     void loadFields();
@@ -88,6 +91,7 @@ private:
     /// outside an attempt.
     std::optional<ErrorCallback*> savedErrorCallback;
     std::unique_ptr<StartServerMenu> startServerMenu;
+    std::unique_ptr<ServerListMenu> serverListMenu;
 };
 
 } // namespace vorlak

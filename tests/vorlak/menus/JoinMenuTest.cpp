@@ -4,6 +4,7 @@
 #include "vorlak/menus/JoinMenu.h"
 
 #include "config/ErrorReporting.h"
+#include "vorlak/browser/ServerListMenu.h"
 #include "vorlak/menus/HUDui.h"
 #include "vorlak/menus/HUDuiCaption.h"
 #include "vorlak/menus/HUDuiChoice.h"
@@ -123,6 +124,24 @@ TEST_F(JoinMenuTest, ShowingReloadsTheChoicesButKeepsTheTypedEmail) {
     EXPECT_EQ(menu->server().getString(), "picked-host");
     EXPECT_EQ(menu->port().getString(), "5155");
     EXPECT_EQ(menu->email().getString(), "typed@there");
+}
+
+TEST_F(JoinMenuTest, FindServerOpensTheBrowserAndItsChoiceComesBack) {
+    // No list server, and the ping goes to a loopback port where nobody answers.
+    currentLaunchOptions().listServerURL.clear();
+    ServerListMenu::setDiscoveryTarget(SocketAddress{NetAddress::fromOctets(127, 0, 0, 1), 9});
+    menu->findServer().setFocus();
+    menu->onEnter();
+    ServerListMenu* browser = menu->getServerListMenu();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(MenuStack::instance().top(), browser);
+    currentLaunchOptions().setServerName("found-host");
+    currentLaunchOptions().serverPort = 5160;
+    MenuStack::instance().pop();
+    EXPECT_EQ(MenuStack::instance().top(), menu.get());
+    EXPECT_EQ(menu->server().getString(), "found-host");
+    EXPECT_EQ(menu->port().getString(), "5160");
+    ServerListMenu::setDiscoveryTarget(std::nullopt);
 }
 
 TEST_F(JoinMenuTest, CopiesIntoTheLaunchOptionsAreBounded) {
