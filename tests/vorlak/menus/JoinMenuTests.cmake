@@ -18,3 +18,6 @@ vorlak_test(join_menu_draw_tests OPENS_WINDOWS SOURCES JoinMenuLayoutTest.cpp ${
 target_include_directories(join_menu_draw_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/ogl)
 target_compile_definitions(join_menu_draw_tests PRIVATE VORLAK_DATA_DIRECTORY="${PROJECT_BINARY_DIR}/data")
 add_dependencies(join_menu_draw_tests data)
+
+# The arguments as the game server itself reads them.
+vorlak_test(start_server_arguments_tests SOURCES ServerArgumentsAcceptedTest.cpp LIBRARIES vorlak_game vorlak_vlks)
