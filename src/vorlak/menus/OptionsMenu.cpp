@@ -9,6 +9,8 @@
 #include "system/AppWindow.h"
 #include "system/DisplayDevice.h"
 #include "system/sound/Sound.h"
+#include "vorlak/browser/KnownServerCache.h"
+#include "vorlak/hud/ControlPanel.h"
 #include "vorlak/menus/GuiOptionsMenu.h"
 #include "vorlak/menus/HUDui.h"
 #include "vorlak/menus/HUDuiCaption.h"
@@ -52,6 +54,8 @@ constexpr std::array<std::string_view, 10> kCacheAgeNames{
 constexpr std::array<std::string_view, 1> kNotAvailable{"Not available"};
 constexpr std::array<std::string_view, 1> kUnavailable{"Unavailable"};
 constexpr int kBrightnessSteps = 15;
+/// The control panel's "Misc" tab.
+constexpr int kMiscMessages = 3;
 
 /// What a row needs of the machine to offer its choices.
 enum class Needs : int { Nothing, DepthBuffer, TwoVideoFormats, Gamma, Sound };
@@ -264,9 +268,13 @@ void OptionsMenu::onEnter() {
     } else if (focus == item(OptionsItem::GuiOptions)) {
         if (!guiOptionsMenu) guiOptionsMenu = std::make_unique<GuiOptionsMenu>();
         MenuStack::instance().push(guiOptionsMenu.get());
+    } else if (focus == item(OptionsItem::ClearCache)) {
+        if (KnownServerCache::instance().clear())
+            if (ControlPanel* panel = currentControlPanel())
+                panel->addMessage("Cache Cleared", kMiscMessages);
     }
-    // Key mapping, save world and clearing the cache belong to menus and a cache that are not part
-    // of the program yet: choosing them does nothing.
+    // Key mapping and save world belong to menus that are not part of the program yet: choosing
+    // them does nothing.
 }
 
 void OptionsMenu::onListChange(HUDuiWidget* control, void* tag) {
@@ -296,6 +304,9 @@ void OptionsMenu::onListChange(HUDuiWidget* control, void* tag) {
         setEffectsVolume(index);
     } else if (which == OptionsTag::Udp) {
         currentLaunchOptions().useUDP = index != 0;
+    } else if (which == OptionsTag::ServerCache) {
+        if (index >= 0 && index < static_cast<int>(std::size(kServerCacheAges)))
+            KnownServerCache::instance().setMaxAgeMinutes(kServerCacheAges[index]);
     }
 
     if (isRenderTag(which) && renderer != nullptr) renderer->markSettingsChanged();
@@ -346,6 +357,9 @@ void OptionsMenu::showCurrentValues() {
             break;
         case OptionsTag::Udp:
             choice->setIndex(currentLaunchOptions().useUDP ? 1 : 0);
+            break;
+        case OptionsTag::ServerCache:
+            choice->setIndex(serverCacheAgeEntry(KnownServerCache::instance().getMaxAgeMinutes()));
             break;
         default:
             break;

@@ -9,6 +9,7 @@
 #include "ogl/OpenGLTexFont.h"
 #include "ogl/Texture.h"
 #include "system/sound/Sound.h"
+#include "vorlak/browser/KnownServerCache.h"
 #include "vorlak/menus/GuiOptionsMenu.h"
 #include "vorlak/menus/HUDui.h"
 #include "vorlak/menus/HUDuiCaption.h"
@@ -175,6 +176,23 @@ TEST_F(MenuFixture, MovingAListWritesItsSetting) {
     EXPECT_TRUE(currentLaunchOptions().useUDP);
     stepRight(*menu.list(OptionsTag::Udp));
     EXPECT_FALSE(currentLaunchOptions().useUDP);
+}
+
+TEST_F(MenuFixture, TheCacheAgeListSetsTheCachesAgeAndShowsAnUnlistedOneAsAnHour) {
+    KnownServerCache& cache = KnownServerCache::instance();
+    const int kept = cache.getMaxAgeMinutes();
+    auto& menu = make<OptionsMenu>();
+    MenuStack::instance().push(&menu);
+    HUDuiChoice& ages = *menu.list(OptionsTag::ServerCache);
+    ages.setIndex(3);
+    stepRight(ages);
+    EXPECT_EQ(cache.getMaxAgeMinutes(), 60);
+    ages.setFocus();
+    EXPECT_TRUE(HUDui::dispatchKeyPress(special(SpecialKey::End)));
+    EXPECT_EQ(cache.getMaxAgeMinutes(), 43200);
+    EXPECT_TRUE(HUDui::dispatchKeyPress(special(SpecialKey::RightArrow)));
+    EXPECT_EQ(cache.getMaxAgeMinutes(), 0) << "Off / Backup Mode";
+    cache.setMaxAgeMinutes(kept);
 }
 
 TEST_F(MenuFixture, TheVolumeListChangesNothingWhileSoundIsOff) {
