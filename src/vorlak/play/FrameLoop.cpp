@@ -557,6 +557,8 @@ void FrameLoop::renderOverlays() {
     ViewRenderer& renderer = *state.renderer;
     if (state.hudRenderer != nullptr) state.hudRenderer->render(renderer);
     renderMenus();
+    // A menu fills the window: the panel's messages and the radar would run through its rows.
+    if (MenuStack::instance().isActive()) return;
     if (state.controlPanel != nullptr) state.controlPanel->render(renderer);
     if (state.radarRenderer != nullptr) state.radarRenderer->render(renderer, radarBlank);
 }
