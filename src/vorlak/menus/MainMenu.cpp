@@ -5,8 +5,10 @@
 #include "vorlak/menus/HUDuiCaption.h"
 #include "vorlak/menus/HUDuiImageCaption.h"
 #include "vorlak/menus/HelpMenu.h"
+#include "vorlak/menus/JoinMenu.h"
 #include "vorlak/menus/MenuKeyHandler.h"
 #include "vorlak/menus/MenuStack.h"
+#include "vorlak/menus/OptionsMenu.h"
 #include "vorlak/menus/QuitMenu.h"
 
 namespace vorlak {
@@ -37,6 +39,8 @@ MainMenu::MainMenu() : font(getFont(kMenuFontIndex, true)) {
 
 MainMenu::~MainMenu() {
     menuFont = nullptr;
+    joinMenu.reset();
+    optionsMenu.reset();
     quitMenu.reset();
     HelpMenu::deleteHelpPages();
 }
@@ -57,16 +61,20 @@ void MainMenu::onEnter() {
     const auto item = focusedItem();
     if (!item) return;
     switch (*item) {
-    case MainMenuItem::Quit:
-        if (!quitMenu) quitMenu = std::make_unique<QuitMenu>();
-        MenuStack::instance().push(quitMenu.get());
+    case MainMenuItem::JoinGame:
+        if (!joinMenu) joinMenu = std::make_unique<JoinMenu>();
+        MenuStack::instance().push(joinMenu.get());
+        break;
+    case MainMenuItem::Options:
+        if (!optionsMenu) optionsMenu = std::make_unique<OptionsMenu>();
+        MenuStack::instance().push(optionsMenu.get());
         break;
     case MainMenuItem::Help:
         MenuStack::instance().push(HelpMenu::getHelpPage(nullptr, true));
         break;
-    case MainMenuItem::JoinGame:
-    case MainMenuItem::Options:
-        // Their menus are not part of the program yet: choosing them opens nothing.
+    case MainMenuItem::Quit:
+        if (!quitMenu) quitMenu = std::make_unique<QuitMenu>();
+        MenuStack::instance().push(quitMenu.get());
         break;
     }
 }

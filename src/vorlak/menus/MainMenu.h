@@ -17,6 +17,8 @@
 
 namespace vorlak {
 
+class JoinMenu;
+class OptionsMenu;
 class QuitMenu;
 
 /// The main menu's items, in the order they stand.
@@ -43,11 +45,15 @@ public:
 
     /// The item that has the keyboard focus, or none.
     std::optional<MainMenuItem> focusedItem();
-    /// The quit menu once it has been opened, else null.
+    /// The sub-menus once they have been opened, else null.
+    JoinMenu* getJoinMenu() const { return joinMenu.get(); }
+    OptionsMenu* getOptionsMenu() const { return optionsMenu.get(); }
     QuitMenu* getQuitMenu() const { return quitMenu.get(); }
 
 private:
     OpenGLTexFont font;
+    std::unique_ptr<JoinMenu> joinMenu;
+    std::unique_ptr<OptionsMenu> optionsMenu;
     std::unique_ptr<QuitMenu> quitMenu;
 };
 

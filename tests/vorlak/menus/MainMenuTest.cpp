@@ -13,8 +13,10 @@
 #include "vorlak/menus/HUDui.h"
 #include "vorlak/menus/HUDuiCaption.h"
 #include "vorlak/menus/HelpMenu.h"
+#include "vorlak/menus/JoinMenu.h"
 #include "vorlak/menus/MainMenu.h"
 #include "vorlak/menus/MenuStack.h"
+#include "vorlak/menus/OptionsMenu.h"
 #include "vorlak/menus/QuitMenu.h"
 
 #include <gtest/gtest.h>
@@ -105,12 +107,25 @@ TEST_F(MainMenuTest, UpAndDownWalkOnlyTheFourItems) {
     }
 }
 
-TEST_F(MainMenuTest, ItemsWithoutTheirMenuYetOpenNothing) {
+TEST_F(MainMenuTest, JoinAndOptionsOpenTheirOwnMenuMadeOnce) {
     MenuStack::instance().push(menu.get());
     for (const MainMenuItem which : {MainMenuItem::JoinGame, MainMenuItem::Options}) {
         item(which)->setFocus();
-        EXPECT_TRUE(HUDui::dispatchKeyPress(character(KeyCharacters::Enter)));
+        ASSERT_TRUE(HUDui::dispatchKeyPress(character(KeyCharacters::Enter)));
+        MenuDialog* opened = MenuStack::instance().top();
+        ASSERT_NE(opened, menu.get());
+        EXPECT_EQ(opened, which == MainMenuItem::JoinGame ? static_cast<MenuDialog*>(menu->getJoinMenu())
+                                                          : static_cast<MenuDialog*>(menu->getOptionsMenu()));
+        // Closed and opened again, it is the same menu with the focus where it was left.
+        HUDui::dispatchKeyPress(special(SpecialKey::DownArrow));
+        HUDuiWidget* focus = HUDui::getFocus();
+        EXPECT_TRUE(HUDui::dispatchKeyPress(character(KeyCharacters::Escape)));
         EXPECT_EQ(MenuStack::instance().top(), menu.get());
+        EXPECT_EQ(HUDui::getFocus(), item(which));
+        ASSERT_TRUE(HUDui::dispatchKeyPress(character(KeyCharacters::Enter)));
+        EXPECT_EQ(MenuStack::instance().top(), opened);
+        EXPECT_EQ(HUDui::getFocus(), focus);
+        MenuStack::instance().pop();
     }
     EXPECT_FALSE(isQuitRequested());
 }

@@ -9,14 +9,21 @@
 #include "config/BuiltinCommands.h"
 #include "config/VariableDatabase.h"
 #include "media/PngWriter.h"
+#include "network/NetAddress.h"
 #include "ogl/DrawState.h"
 #include "ogl/OpenGl.h"
 #include "system/AppWindow.h"
 #include "system/DisplayDevice.h"
+#include "vorlak/browser/ServerListMenu.h"
 #include "vorlak/menus/HUDui.h"
 #include "vorlak/menus/HUDuiCaption.h"
+#include "vorlak/menus/JoinMenu.h"
+#include "vorlak/menus/KeyMappingMenu.h"
 #include "vorlak/menus/MainMenu.h"
 #include "vorlak/menus/MenuStack.h"
+#include "vorlak/menus/OptionsMenu.h"
+#include "vorlak/menus/SaveWorldMenu.h"
+#include "vorlak/startup/LaunchOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -53,20 +60,89 @@ void pressDown(int times) {
 /// its first item focused.
 struct MenuShot {
     std::string name;
-    std::function<void()> open;
+    std::function<void(MainMenu&)> open;
 };
+
+void openJoinMenu(MainMenu&) { pressEnter(); }
+
+void openOptionsMenu(MainMenu&) {
+    pressDown(1);
+    pressEnter();
+}
+
+/// An item of the options menu; a menu that is not there (the video formats need two or more)
+/// leaves the options menu on top, which the caller notices.
+void openOptionsItem(MainMenu& main, OptionsItem which) {
+    openOptionsMenu(main);
+    if (HUDuiWidget* item = main.getOptionsMenu()->item(which)) {
+        item->setFocus();
+        pressEnter();
+    }
+}
+
+/// The browser with a few rows, as the local network and a list server might fill it. Nothing
+/// leaves the machine: there is no list server and the ping goes to a loopback port.
+void openServerList(MainMenu& main) {
+    openJoinMenu(main);
+    main.getJoinMenu()->findServer().setFocus();
+    pressEnter();
+    ServerListMenu* browser = main.getJoinMenu()->getServerListMenu();
+    for (const char* const name : {"127.0.0.1", "localhost", "arena.local"}) {
+        ServerListItem item;
+        item.name = name;
+        item.description = std::string(name) + ":5154  a game on this machine's network";
+        browser->insertServer(item, false);
+    }
+    browser->selectRow(0);
+}
+
+/// Menus that the options menu does not open yet, made here so that they are looked at all the same.
+std::unique_ptr<KeyMappingMenu> ownKeyMappingMenu;
+std::unique_ptr<SaveWorldMenu> ownSaveWorldMenu;
+
+template <class Menu>
+void openOrPushOwn(MainMenu& main, OptionsItem which, std::unique_ptr<Menu>& own) {
+    openOptionsItem(main, which);
+    if (MenuStack::instance().top() != main.getOptionsMenu()) return;
+    if (!own) own = std::make_unique<Menu>();
+    MenuStack::instance().push(own.get());
+}
+
+void openKeyMapping(MainMenu& main) { openOrPushOwn(main, OptionsItem::KeyMapping, ownKeyMappingMenu); }
+
+void openQuickKeys(MainMenu& main) {
+    openKeyMapping(main);
+    MenuDialog* keyMapping = MenuStack::instance().top();
+    keyMapping->getControls()[KeyMappingMenu::kQuickKeysControl]->setFocus();
+    pressEnter();
+}
 
 std::vector<MenuShot> menuShots() {
     std::vector<MenuShot> shots{
-        {"main-menu", [] {}},
+        {"main-menu", [](MainMenu&) {}},
         {"quit-menu",
-         [] {
+         [](MainMenu&) {
              pressDown(3);
              pressEnter();
          }},
+        {"join-menu", openJoinMenu},
+        {"start-server-menu",
+         [](MainMenu& main) {
+             openJoinMenu(main);
+             main.getJoinMenu()->startServer().setFocus();
+             pressEnter();
+         }},
+        {"server-list-menu", openServerList},
+        {"options-menu", openOptionsMenu},
+        {"video-format-menu", [](MainMenu& main) { openOptionsItem(main, OptionsItem::VideoFormat); }},
+        {"gui-options-menu", [](MainMenu& main) { openOptionsItem(main, OptionsItem::GuiOptions); }},
+        {"key-mapping-menu", openKeyMapping},
+        {"quick-keys-menu", openQuickKeys},
+        {"save-world-menu",
+         [](MainMenu& main) { openOrPushOwn(main, OptionsItem::SaveWorld, ownSaveWorldMenu); }},
     };
     for (int page = 0; page < 9; ++page)
-        shots.push_back({std::string("help-").append(std::to_string(page + 1)), [page] {
+        shots.push_back({std::string("help-").append(std::to_string(page + 1)), [page](MainMenu&) {
                              pressDown(2);
                              pressEnter();
                              for (int turn = 0; turn < page; ++turn)
@@ -177,13 +253,18 @@ protected:
         // The keys a new player has, so that the help shows them.
         registerBuiltinCommands();
         ActionKeyMap::instance().resetToDefaults();
+        currentLaunchOptions().listServerURL.clear();
+        ServerListMenu::setDiscoveryTarget(SocketAddress{NetAddress::fromOctets(127, 0, 0, 1), 9});
         MenuStack::instance().setViewport(&viewport);
         mainMenu = std::make_unique<MainMenu>();
     }
     void TearDown() override {
         while (MenuStack::instance().isActive()) MenuStack::instance().pop();
         MenuStack::instance().setViewport(nullptr);
+        ownKeyMappingMenu.reset();
+        ownSaveWorldMenu.reset();
         mainMenu.reset();
+        ServerListMenu::setDiscoveryTarget(std::nullopt);
         unregisterBuiltinCommands();
     }
 
@@ -243,8 +324,16 @@ TEST_F(MenuPicturesTest, EveryMenuFitsTheWindowWithoutOverlapsAtBothSizes) {
             SCOPED_TRACE(shot.name + " at " + std::to_string(width));
             MenuStack::instance().push(mainMenu.get());
             mainMenu->getControls()[MainMenu::kFirstItem]->setFocus();
-            shot.open();
-            lookAtTopMenu(shot.name, width, height);
+            MenuDialog* before = MenuStack::instance().top();
+            shot.open(*mainMenu);
+            if (shot.name != "main-menu" && MenuStack::instance().top() == before) {
+                std::printf("%s: not reached from the menus\n", shot.name.c_str());
+            } else if (shot.name != "main-menu" && shot.name != "options-menu" &&
+                       MenuStack::instance().top() == mainMenu->getOptionsMenu()) {
+                std::printf("%s: not opened by the options menu\n", shot.name.c_str());
+            } else {
+                lookAtTopMenu(shot.name, width, height);
+            }
             while (MenuStack::instance().isActive()) MenuStack::instance().pop();
         }
     }
