@@ -360,5 +360,21 @@ TEST_F(ProgramJoinTest, RefusalsReachThePlayer) {
     EXPECT_EQ(run.stop(), 0);
 }
 
+TEST_F(ProgramJoinTest, TheStartServerChoicesLastFromRunToRun) {
+    // A code of the older, longer form loses its 13th letter; one of a wrong length is dropped for
+    // the defaults.
+    for (const auto& [saved, kept] :
+         {std::pair{"abcdefghijklcb", "abcdefghijklb"}, std::pair{"abcdefghijkl", "bfaaaaabaaaaa"}}) {
+        ProgramRun run(home / saved);
+        std::ofstream(run.configFile()) << "set email me@here\nset startcode " << saved << "\n";
+        test::ScriptedServer other(test::Greeting::withVersion("VLKS0001", kMe));
+        ASSERT_TRUE(run.start(other.port()));
+        EXPECT_TRUE(run.waitFor("Incompatible server version")) << run.output();
+        EXPECT_EQ(run.stop(), 0);
+        const std::string config = readWhole(run.configFile());
+        EXPECT_NE(config.find(std::string("set startcode ") + kept + "\n"), std::string::npos) << config;
+    }
+}
+
 } // namespace
 } // namespace vorlak
