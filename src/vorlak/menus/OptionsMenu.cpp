@@ -15,10 +15,12 @@
 #include "vorlak/menus/HUDui.h"
 #include "vorlak/menus/HUDuiCaption.h"
 #include "vorlak/menus/HUDuiChoice.h"
+#include "vorlak/menus/KeyMappingMenu.h"
 #include "vorlak/menus/MainMenu.h"
 #include "vorlak/menus/MenuKeyHandler.h"
 #include "vorlak/menus/MenuLayout.h"
 #include "vorlak/menus/MenuStack.h"
+#include "vorlak/menus/SaveWorldMenu.h"
 #include "vorlak/menus/VideoFormatMenu.h"
 #include "vorlak/play/PlayingState.h"
 #include "vorlak/startup/ClientSettings.h"
@@ -163,6 +165,13 @@ void applyTextureReplaceRule() {
     variables().setPersistent("_texturereplace", false);
 }
 
+/// Pushes a sub-menu, made on first use and kept.
+template <class Menu>
+void openSubMenu(std::unique_ptr<Menu>& menu) {
+    if (!menu) menu = std::make_unique<Menu>();
+    MenuStack::instance().push(menu.get());
+}
+
 bool isRenderTag(char tag) { return tag >= OptionsTag::Dithering && tag <= OptionsTag::DepthBuffer; }
 
 } // namespace
@@ -263,18 +272,18 @@ void OptionsMenu::onEnter() {
     const HUDuiWidget* focus = HUDui::getFocus();
     if (focus == nullptr) return;
     if (focus == item(OptionsItem::VideoFormat)) {
-        if (!videoFormatMenu) videoFormatMenu = std::make_unique<VideoFormatMenu>();
-        MenuStack::instance().push(videoFormatMenu.get());
+        openSubMenu(videoFormatMenu);
+    } else if (focus == item(OptionsItem::KeyMapping)) {
+        openSubMenu(keyMappingMenu);
     } else if (focus == item(OptionsItem::GuiOptions)) {
-        if (!guiOptionsMenu) guiOptionsMenu = std::make_unique<GuiOptionsMenu>();
-        MenuStack::instance().push(guiOptionsMenu.get());
+        openSubMenu(guiOptionsMenu);
+    } else if (focus == item(OptionsItem::SaveWorld)) {
+        openSubMenu(saveWorldMenu);
     } else if (focus == item(OptionsItem::ClearCache)) {
         if (KnownServerCache::instance().clear())
             if (ControlPanel* panel = currentControlPanel())
                 panel->addMessage("Cache Cleared", kMiscMessages);
     }
-    // Key mapping and save world belong to menus that are not part of the program yet: choosing
-    // them does nothing.
 }
 
 void OptionsMenu::onListChange(HUDuiWidget* control, void* tag) {

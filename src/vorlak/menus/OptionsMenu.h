@@ -22,6 +22,8 @@ namespace vorlak {
 
 class GuiOptionsMenu;
 class HUDuiChoice;
+class KeyMappingMenu;
+class SaveWorldMenu;
 class VideoFormatMenu;
 
 // What the option menus share: lists tagged by one letter, and columns of equal rows.
@@ -89,7 +91,9 @@ public:
     /// The caption of an item, or null when it is absent (the video formats need two or more).
     HUDuiWidget* item(OptionsItem which) const;
     VideoFormatMenu* getVideoFormatMenu() const { return videoFormatMenu.get(); }
+    KeyMappingMenu* getKeyMappingMenu() const { return keyMappingMenu.get(); }
     GuiOptionsMenu* getGuiOptionsMenu() const { return guiOptionsMenu.get(); }
+    SaveWorldMenu* getSaveWorldMenu() const { return saveWorldMenu.get(); }
 
 private:
     /// Reads the current settings into the lists without running their callbacks.
@@ -98,7 +102,9 @@ private:
     std::vector<std::pair<char, HUDuiChoice*>> lists;
     std::vector<std::pair<OptionsItem, HUDuiWidget*>> items;
     std::unique_ptr<VideoFormatMenu> videoFormatMenu;
+    std::unique_ptr<KeyMappingMenu> keyMappingMenu;
     std::unique_ptr<GuiOptionsMenu> guiOptionsMenu;
+    std::unique_ptr<SaveWorldMenu> saveWorldMenu;
 };
 
 } // namespace vorlak

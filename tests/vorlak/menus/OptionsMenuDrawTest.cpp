@@ -6,6 +6,8 @@
 #include "GlTestWindow.h"
 #include "OptionsMenuFixture.h"
 
+#include "config/ErrorReporting.h"
+#include "config/TranslationCatalog.h"
 #include "config/VariableDatabase.h"
 #include "media/PngWriter.h"
 #include "ogl/DrawState.h"
@@ -13,6 +15,8 @@
 #include "render/MainView.h"
 #include "render/ViewRenderer.h"
 #include "system/AppWindow.h"
+#include "vorlak/browser/KnownServerCache.h"
+#include "vorlak/hud/ControlPanel.h"
 #include "vorlak/menus/GuiOptionsMenu.h"
 #include "vorlak/menus/HUDui.h"
 #include "vorlak/menus/HUDuiCaption.h"
@@ -32,6 +36,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorlak {
@@ -143,9 +148,10 @@ std::vector<std::uint8_t> drawTopMenu(AppWindow& window, int width, int height, 
 class OptionsMenuDrawTest : public ::testing::Test {
 protected:
     struct Phase {
-        explicit Phase(AppWindow& window) : view(window), renderer(view) {}
+        explicit Phase(AppWindow& window) : view(window), renderer(view), panel(view, renderer) {}
         MainView view;
         ViewRenderer renderer;
+        ControlPanel panel;
     };
 
     void SetUp() override {
@@ -157,6 +163,7 @@ protected:
         state.display = &display;
         state.mainView = &phase->view;
         state.renderer = &phase->renderer;
+        state.controlPanel = &phase->panel;
         MenuStack::instance().setViewport(&viewport);
         mainMenu = std::make_unique<MainMenu>();
     }
@@ -170,6 +177,7 @@ protected:
         mainMenu.reset();
         state.mainView = nullptr;
         state.renderer = nullptr;
+        state.controlPanel = nullptr;
     }
     template <class Menu>
     Menu& make() {
@@ -177,6 +185,9 @@ protected:
         return static_cast<Menu&>(*menus.back());
     }
     ViewRenderer& renderer() { return *playingState().renderer; }
+    const std::vector<PanelMessage>& miscMessages() {
+        return playingState().controlPanel->messages().list(3);
+    }
 
     AppWindow* window = nullptr;
     FormatListDisplay display{45};
@@ -242,6 +253,62 @@ TEST_F(OptionsMenuDrawTest, ListsShowTheCurrentSettingsAndMoveTheRenderer) {
     mouseBox.setFocus();
     EXPECT_TRUE(HUDui::dispatchKeyPress(KeyEvent::ofSpecial(SpecialKey::End)));
     EXPECT_EQ(renderer().mouseBoxSize(), 10);
+}
+
+TEST_F(OptionsMenuDrawTest, ClearingTheServerCacheSaysSoOnlyWhenItHeldServers) {
+    KnownServerCache& cache = KnownServerCache::instance();
+    cache.clear();
+    ServerListItem server;
+    server.name = "somewhere.example";
+    cache.insert(server.cacheKey(), server);
+    auto& options = make<OptionsMenu>();
+    MenuStack::instance().push(&options);
+    const std::size_t before = miscMessages().size();
+    options.item(OptionsItem::ClearCache)->setFocus();
+    EXPECT_TRUE(HUDui::dispatchKeyPress(KeyEvent::ofCharacter(KeyCharacters::Enter)));
+    EXPECT_EQ(cache.size(), 0u);
+    ASSERT_EQ(miscMessages().size(), before + 1);
+    EXPECT_EQ(miscMessages().back().text, "Cache Cleared");
+    EXPECT_TRUE(HUDui::dispatchKeyPress(KeyEvent::ofCharacter(KeyCharacters::Enter)));
+    EXPECT_EQ(miscMessages().size(), before + 1) << "an empty cache posts nothing";
+    EXPECT_EQ(MenuStack::instance().top(), &options);
+
+    // The age list shows the cache's age when laid out; one it does not list shows an hour.
+    for (const auto& [minutes, shown] :
+         {std::pair{60, "1 Hour"}, std::pair{120, "1 Hour"}, std::pair{5, "5 Minutes"}}) {
+        cache.setMaxAgeMinutes(minutes);
+        options.onResize(640, 480);
+        const HUDuiChoice& ages = *options.list(OptionsTag::ServerCache);
+        EXPECT_EQ(ages.getList()[static_cast<std::size_t>(ages.getIndex())], shown) << minutes;
+    }
+    cache.setMaxAgeMinutes(0);
+}
+
+std::vector<std::string> reported;
+void collectReport(const char* message) { reported.emplace_back(message); }
+
+TEST_F(OptionsMenuDrawTest, ASwitchForGoodNamesTheRendererOnceAndATrialDoesNot) {
+    static TranslationCatalogSet catalogues(VORLAK_DATA_DIRECTORY, "vorlak");
+    catalogues.getCatalog("", true);
+    reported.clear();
+    ErrorCallback* const earlier = setErrorCallback(&collectReport);
+    // The fake display's switches must not resize the test's window.
+    MainView* const view = std::exchange(playingState().mainView, nullptr);
+    auto& formats = make<VideoFormatMenu>();
+    MenuStack::instance().push(&formats);
+    formats.setSelected(4);
+    EXPECT_TRUE(HUDui::dispatchKeyPress(KeyEvent::ofCharacter(KeyCharacters::Enter)));
+    EXPECT_EQ(display.getCurrentResolution(), 4);
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(reported, std::vector<std::string>{renderer});
+    formats.setSelected(5);
+    EXPECT_TRUE(HUDui::dispatchKeyPress(KeyEvent::ofCharacter('t')));
+    EXPECT_EQ(display.getCurrentResolution(), 5);
+    EXPECT_EQ(reported.size(), 1u);
+    playingState().videoTrialTime = 0.0f;
+    playingState().mainView = view;
+    setErrorCallback(earlier);
 }
 
 TEST_F(OptionsMenuDrawTest, EachMenuIsDrawnAtTwoWindowSizes) {

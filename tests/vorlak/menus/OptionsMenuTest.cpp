@@ -14,8 +14,10 @@
 #include "vorlak/menus/HUDui.h"
 #include "vorlak/menus/HUDuiCaption.h"
 #include "vorlak/menus/HUDuiChoice.h"
+#include "vorlak/menus/KeyMappingMenu.h"
 #include "vorlak/menus/MenuStack.h"
 #include "vorlak/menus/OptionsMenu.h"
+#include "vorlak/menus/SaveWorldMenu.h"
 #include "vorlak/menus/VideoFormatMenu.h"
 #include "vorlak/play/PlayingState.h"
 #include "vorlak/startup/LaunchOptions.h"
@@ -222,22 +224,27 @@ TEST_F(MenuFixture, EnterOpensEachSubMenuOnceAndListsDoNothing) {
     EXPECT_TRUE(HUDui::dispatchKeyPress(character(KeyCharacters::Enter)));
     EXPECT_EQ(MenuStack::instance().top(), &menu);
 
-    menu.item(OptionsItem::GuiOptions)->setFocus();
-    EXPECT_TRUE(HUDui::dispatchKeyPress(character(KeyCharacters::Enter)));
-    GuiOptionsMenu* gui = menu.getGuiOptionsMenu();
-    ASSERT_NE(gui, nullptr);
-    EXPECT_EQ(MenuStack::instance().top(), gui);
-    EXPECT_TRUE(HUDui::dispatchKeyPress(character(KeyCharacters::Escape)));
-    EXPECT_EQ(MenuStack::instance().top(), &menu);
-    EXPECT_EQ(HUDui::getFocus(), menu.item(OptionsItem::GuiOptions));
-    EXPECT_TRUE(HUDui::dispatchKeyPress(character(KeyCharacters::Enter)));
-    EXPECT_EQ(MenuStack::instance().top(), gui);
-    MenuStack::instance().pop();
-
-    menu.item(OptionsItem::VideoFormat)->setFocus();
-    EXPECT_TRUE(HUDui::dispatchKeyPress(character(KeyCharacters::Enter)));
-    ASSERT_NE(menu.getVideoFormatMenu(), nullptr);
-    EXPECT_EQ(MenuStack::instance().top(), menu.getVideoFormatMenu());
+    const std::pair<OptionsItem, MenuDialog* (*)(const OptionsMenu&)> subMenus[] = {
+        {OptionsItem::VideoFormat,
+         [](const OptionsMenu& m) -> MenuDialog* { return m.getVideoFormatMenu(); }},
+        {OptionsItem::KeyMapping, [](const OptionsMenu& m) -> MenuDialog* { return m.getKeyMappingMenu(); }},
+        {OptionsItem::GuiOptions, [](const OptionsMenu& m) -> MenuDialog* { return m.getGuiOptionsMenu(); }},
+        {OptionsItem::SaveWorld, [](const OptionsMenu& m) -> MenuDialog* { return m.getSaveWorldMenu(); }},
+    };
+    for (const auto& [which, subMenu] : subMenus) {
+        menu.item(which)->setFocus();
+        EXPECT_TRUE(HUDui::dispatchKeyPress(character(KeyCharacters::Enter)));
+        MenuDialog* opened = subMenu(menu);
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(MenuStack::instance().top(), opened);
+        EXPECT_TRUE(HUDui::dispatchKeyPress(character(KeyCharacters::Escape)));
+        EXPECT_EQ(MenuStack::instance().top(), &menu);
+        EXPECT_EQ(HUDui::getFocus(), menu.item(which));
+        // The same menu opens again.
+        EXPECT_TRUE(HUDui::dispatchKeyPress(character(KeyCharacters::Enter)));
+        EXPECT_EQ(MenuStack::instance().top(), opened);
+        MenuStack::instance().pop();
+    }
 }
 
 TEST_F(MenuFixture, GuiListsWriteTheirSettingsButNotTheUnderlineColour) {
