@@ -23,6 +23,7 @@
 #include "vorlak/menus/MenuStack.h"
 #include "vorlak/menus/OptionsMenu.h"
 #include "vorlak/menus/SaveWorldMenu.h"
+#include "vorlak/menus/VideoFormatMenu.h"
 #include "vorlak/startup/LaunchOptions.h"
 
 #include <gtest/gtest.h>
@@ -96,9 +97,11 @@ void openServerList(MainMenu& main) {
     browser->selectRow(0);
 }
 
-/// Menus that the options menu does not open yet, made here so that they are looked at all the same.
+/// Menus that the options menu does not open here (yet, or because the screen offers one format
+/// only), made by the test so that they are looked at all the same.
 std::unique_ptr<KeyMappingMenu> ownKeyMappingMenu;
 std::unique_ptr<SaveWorldMenu> ownSaveWorldMenu;
+std::unique_ptr<VideoFormatMenu> ownVideoFormatMenu;
 
 template <class Menu>
 void openOrPushOwn(MainMenu& main, OptionsItem which, std::unique_ptr<Menu>& own) {
@@ -134,7 +137,8 @@ std::vector<MenuShot> menuShots() {
          }},
         {"server-list-menu", openServerList},
         {"options-menu", openOptionsMenu},
-        {"video-format-menu", [](MainMenu& main) { openOptionsItem(main, OptionsItem::VideoFormat); }},
+        {"video-format-menu",
+         [](MainMenu& main) { openOrPushOwn(main, OptionsItem::VideoFormat, ownVideoFormatMenu); }},
         {"gui-options-menu", [](MainMenu& main) { openOptionsItem(main, OptionsItem::GuiOptions); }},
         {"key-mapping-menu", openKeyMapping},
         {"quick-keys-menu", openQuickKeys},
@@ -263,6 +267,7 @@ protected:
         MenuStack::instance().setViewport(nullptr);
         ownKeyMappingMenu.reset();
         ownSaveWorldMenu.reset();
+        ownVideoFormatMenu.reset();
         mainMenu.reset();
         ServerListMenu::setDiscoveryTarget(std::nullopt);
         unregisterBuiltinCommands();
