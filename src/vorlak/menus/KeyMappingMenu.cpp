@@ -102,9 +102,12 @@ void KeyMappingMenu::onEnter() {
         MenuStack::instance().push(quickKeysMenu.get());
     } else if (const auto action = focusedAction()) {
         editing = action;
-        // With both places taken the next key becomes the action's only one.
-        if (!keys[*action].second.empty())
+        // With both places taken the next key becomes the action's only one. The table learns
+        // first of keys bound since start-up by a typed command, so that those go too.
+        if (!keys[*action].second.empty()) {
+            ActionKeyMap::instance().loadFromKeyBindings();
             ActionKeyMap::instance().deassociate(std::string(kActions[*action].command));
+        }
     }
     refresh();
 }

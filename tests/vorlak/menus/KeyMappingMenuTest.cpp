@@ -141,6 +141,12 @@ TEST_F(KeyMappingMenuTest, RowsShowThePressBindingsOfEveryAction) {
     menu->refresh();
     EXPECT_EQ(rowText("drop"), "<not mapped>");
     EXPECT_EQ(rowText("hunt"), "U or y");
+
+    // Editing it unbinds the typed binding as well as the table's own.
+    edit("hunt");
+    EXPECT_EQ(rowText("hunt"), "???");
+    EXPECT_EQ(boundTo("Y"), "");
+    EXPECT_EQ(boundTo("U"), "");
 }
 
 TEST_F(KeyMappingMenuTest, EnterOnARowWithTwoKeysUnbindsBothAndTheNextKeyIsItsOnlyOne) {
