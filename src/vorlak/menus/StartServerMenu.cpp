@@ -232,14 +232,15 @@ void StartServerMenu::applySavedChoices(std::string_view text) {
 
 StartServerMenu::StartServerMenu() {
     addCaption("Start Server");
-    for (const ChoiceRow& row : kChoiceRows) {
-        addChoice(row.label);
-        HUDuiChoice& list = static_cast<HUDuiChoice&>(*getControls().back());
-        for (const std::string_view entry : row.entries) list.getList().emplace_back(entry);
+    for (std::size_t k = 0; k < kRememberedChoices; ++k) {
+        HUDuiChoice& list = addChoice(kChoiceRows[k].label);
+        for (const std::string_view entry : kChoiceRows[k].entries) list.getList().emplace_back(entry);
         list.update();
+        lists[k] = &list;
     }
-    addChoice(kWorldMapLabel);
-    choice(ServerChoice::WorldMap).getList().emplace_back(kRandomMap);
+    HUDuiChoice& worlds = addChoice(kWorldMapLabel);
+    worlds.getList().emplace_back(kRandomMap);
+    lists[at(ServerChoice::WorldMap)] = &worlds;
     addCaption("Start");
     addCaption("");
     addCaption("");
@@ -253,10 +254,11 @@ StartServerMenu::StartServerMenu() {
 
 StartServerMenu::~StartServerMenu() = default;
 
-void StartServerMenu::addChoice(std::string_view label) {
+HUDuiChoice& StartServerMenu::addChoice(std::string_view label) {
     auto& list = addControl<HUDuiChoice>();
     if (const OpenGLTexFont* font = MainMenu::getMenuFont()) list.setFont(*font);
     list.setLabel(label);
+    return list;
 }
 
 void StartServerMenu::addCaption(std::string_view text) {
@@ -283,10 +285,7 @@ void StartServerMenu::loadChoices() {
         choice(static_cast<ServerChoice>(k)).setIndex(code[k] - 'a');
 }
 
-HUDuiChoice& StartServerMenu::choice(ServerChoice which) const {
-    return static_cast<HUDuiChoice&>(
-        *const_cast<StartServerMenu*>(this)->getControls()[kFirstChoice + at(which)]);
-}
+HUDuiChoice& StartServerMenu::choice(ServerChoice which) const { return *lists[at(which)]; }
 
 ServerChoiceIndexes StartServerMenu::selectedChoices() const {
     ServerChoiceIndexes indexes{};

@@ -83,13 +83,14 @@ public:
     const std::map<std::string, std::string>& getWorldFiles() const { return worldFiles; }
 
 private:
-    void addChoice(std::string_view label);
+    HUDuiChoice& addChoice(std::string_view label);
     void addCaption(std::string_view text);
     void scanWorldFiles();
     void loadChoices();
     void startServer();
 
     float centerX = 0.0f;
+    std::array<HUDuiChoice*, kServerChoiceCount> lists{};
     HUDuiCaption* startItem = nullptr;
     HUDuiCaption* statusLabel = nullptr;
     std::map<std::string, std::string> worldFiles;
