@@ -56,6 +56,8 @@ constexpr std::array<std::string_view, 10> kCacheAgeNames{
 constexpr std::array<std::string_view, 1> kNotAvailable{"Not available"};
 constexpr std::array<std::string_view, 1> kUnavailable{"Unavailable"};
 constexpr int kBrightnessSteps = 15;
+/// The entry, "1 Hour", that shows a cache age the list does not hold.
+constexpr int kUnlistedAgeEntry = 4;
 /// The control panel's "Misc" tab.
 constexpr int kMiscMessages = 3;
 
@@ -226,7 +228,7 @@ float gammaOfStep(int step) { return std::pow(2.0f, static_cast<float>(step) / 5
 int serverCacheAgeEntry(int minutes) {
     for (std::size_t entry = 0; entry < std::size(kServerCacheAges); ++entry)
         if (kServerCacheAges[entry] == minutes) return static_cast<int>(entry);
-    return 4;
+    return kUnlistedAgeEntry;
 }
 
 OptionsMenu::OptionsMenu() {
