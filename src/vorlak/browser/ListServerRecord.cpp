@@ -3,6 +3,7 @@
 #include "network/ServerLink.h"
 #include "vorlak/startup/LaunchOptions.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -15,6 +16,15 @@ constexpr std::string_view kWhiteSpace = " \t\r\v\f";
 constexpr std::size_t kMostPortDigits = 9;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+/// A line break or any other control character in the request would end its line early and let
+/// the URL add lines of its own.
+bool holdsControlCharacter(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x20 || u == 0x7f;
+    });
+}
 
 /// The next run of non-blanks from `at`, skipping the blanks before it; `at` ends after it.
 std::string_view nextPart(std::string_view line, std::size_t& at) {
@@ -93,6 +103,7 @@ bool splitUrl(std::string_view url, std::string& protocol, std::string& host, in
 }
 
 std::optional<std::string> makeListRequest(std::string_view path, std::string_view host) {
+    if (holdsControlCharacter(path) || holdsControlCharacter(host)) return std::nullopt;
     std::string request = "GET ";
     request += path;
     request += "?action=LIST&version=";

@@ -47,7 +47,7 @@ struct UrlParts {
 bool splitUrl(std::string_view url, std::string& protocol, std::string& host, int& port, std::string& path);
 
 /// The GET request for this client's version, or nothing when it would not fit the 1023 bytes
-/// that one send may hold.
+/// that one send may hold, or when the path or the host holds a control character.
 std::optional<std::string> makeListRequest(std::string_view path, std::string_view host);
 
 /// A server named by one line of the reply, or nothing for a line that is not a server line of

@@ -62,6 +62,10 @@ TEST(ListRequest, IsTheExactGetAndRefusesWhatWouldNotFit) {
     EXPECT_EQ(makeListRequest("", "h")->rfind("GET ?action=LIST", 0), 0u);
     EXPECT_TRUE(makeListRequest(std::string(900, 'p'), "h"));
     EXPECT_FALSE(makeListRequest(std::string(1000, 'p'), "h"));
+    // A URL cannot add lines of its own to the request.
+    EXPECT_FALSE(makeListRequest("/db/\r\nX-Extra: 1", "h"));
+    EXPECT_FALSE(makeListRequest("/db/", "h\nx"));
+    EXPECT_FALSE(makeListRequest("/db\x7f/", "h"));
 }
 
 TEST(ListServerLine, GivesNameDescriptionAddressAndPort) {

@@ -352,7 +352,8 @@ TEST_F(ServerListMenuTest, ARefusedConnectionFallsBackOnTheCacheOnce) {
 TEST_F(ServerListMenuTest, AListServerThatCannotBeUsedIsReportedAndTheCacheFillsIn) {
     test::ReportCollector reports;
     KnownServerCache::instance().insert("one:5154", cachedItem("one", 5154, 0));
-    for (const std::string url : {"ftp://127.0.0.1/db/", "http://127.0.0.1:0/db/", "nonsense"}) {
+    for (const std::string url : {"ftp://127.0.0.1/db/", "http://127.0.0.1:0/db/", "nonsense",
+                                  "http://127.0.0.1/db/\r\nX-Extra: 1"}) {
         currentLaunchOptions().listServerURL = url;
         MenuStack::instance().push(menu.get());
         menu->poll();
