@@ -35,7 +35,8 @@ TEST(CacheAcrossRuns, ARunLoadsTheCacheAndWritesItBackWithItsMaximumAge) {
     const fs::path ownFiles = home / "My Vorlak Files";
     const fs::path cacheFile = ownFiles / "cache" / (std::string(serverVersionString()) + "Servers.vks");
     fs::create_directories(ownFiles);
-    std::ofstream(ownFiles / "vorlak19.vkc") << "set serverCacheAge 15\n";
+    // The age goes through the cache: its whole minutes are what the file says at the end.
+    std::ofstream(ownFiles / "vorlak19.vkc") << "set serverCacheAge 15.5\n";
 
     // A server stored 40 days ago with players: a run that stores nothing keeps it all the same.
     ServerListItem item;
