@@ -33,6 +33,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -309,6 +310,40 @@ TEST_F(OptionsMenuDrawTest, ASwitchForGoodNamesTheRendererOnceAndATrialDoesNot) 
     playingState().videoTrialTime = 0.0f;
     playingState().mainView = view;
     setErrorCallback(earlier);
+}
+
+TEST_F(OptionsMenuDrawTest, ChoosingALocaleLaysTheMenuOutAgainInItsLanguage) {
+    const std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "options-menu-locales";
+    std::filesystem::create_directories(data / "l10n");
+    std::ofstream(data / "l10n" / "vorlak_de.po")
+        << "msgid \"GUI Options\"\nmsgstr \"Einstellungen der Oberflaeche\"\n"
+        << "msgid \"Locale:\"\nmsgstr \"Sprache:\"\n";
+    {
+        TranslationCatalogSet catalogues(data.string(), "vorlak");
+        setTranslationCatalogSet(&catalogues);
+        catalogues.getCatalog("default", true);
+        auto& gui = make<GuiOptionsMenu>();
+        MenuStack::instance().push(&gui);
+        HUDuiChoice& locale = *gui.list(GuiOptionsTag::Locale);
+        ASSERT_EQ(locale.getList(), (std::vector<std::string>{"default", "de"}));
+        locale.setFocus();
+        EXPECT_TRUE(HUDui::dispatchKeyPress(KeyEvent::ofSpecial(SpecialKey::RightArrow)));
+        EXPECT_EQ(getLocale(), "de");
+        EXPECT_EQ(variables().get("locale"), "de");
+        const auto& title = static_cast<const HUDuiCaption&>(*gui.getControls()[0]);
+        EXPECT_EQ(title.getString(), "Einstellungen der Oberflaeche");
+        EXPECT_EQ(locale.getLabel(), "Sprache:");
+        // Centred on the new title at once.
+        EXPECT_NEAR(2.0f * title.getX() + title.getFont().getStringWidth(title.getString()), 640.0f, 0.01f);
+        expectClearLayout(gui, 640, 480, "gui-options in German");
+
+        EXPECT_TRUE(HUDui::dispatchKeyPress(KeyEvent::ofSpecial(SpecialKey::RightArrow)));
+        EXPECT_EQ(getLocale(), "default");
+        EXPECT_EQ(title.getString(), "GUI Options");
+        while (MenuStack::instance().isActive()) MenuStack::instance().pop();
+        setTranslationCatalogSet(nullptr);
+    }
+    std::filesystem::remove_all(data);
 }
 
 TEST_F(OptionsMenuDrawTest, EachMenuIsDrawnAtTwoWindowSizes) {
