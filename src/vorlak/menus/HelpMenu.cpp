@@ -3,7 +3,9 @@
 #include "config/KeyBindings.h"
 #include "vorlak/menus/HUDuiCaption.h"
 #include "vorlak/menus/MainMenu.h"
+#include "vorlak/menus/MenuCaptionLayout.h"
 #include "vorlak/menus/MenuStack.h"
+#include "vorlak/menus/StepRowLayout.h"
 
 #include <algorithm>
 #include <memory>
@@ -99,32 +101,22 @@ float HelpMenu::textColumnX(int windowWidth, int windowHeight) const {
 
 void HelpMenu::onResize(int newWidth, int newHeight) {
     MenuDialog::onResize(newWidth, newHeight);
-    const auto width = static_cast<float>(newWidth);
-    const auto height = static_cast<float>(newHeight);
     auto& controls = getControls();
-
     HUDuiCaption& title = captionAt(*this, 0);
-    title.setFontSize(height * kTitleFontShare, height * kTitleFontShare);
-    float y = height - title.getFont().getHeight();
-    title.setPosition((width - title.getFont().getStringWidth(title.getString())) / 2.0f, y);
+    placeTitle(title, newWidth, newHeight, kTitleFontShare);
 
-    // The hint's text starts just right of the centre, its label ends just left of it. A line and
-    // a quarter under the title, but never so close that the title's descenders touch it.
-    const float rowSize = height * kRowFontShare;
+    // The hint's text starts just right of the centre, its label ends just left of it, a line and a
+    // quarter under the title and clear of the title's descenders.
+    const float rowSize = static_cast<float>(newHeight) * kRowFontShare;
     HUDuiWidget& hint = *controls[1];
     hint.setFontSize(rowSize, rowSize);
     const float line = hint.getFont().getHeight();
-    const float clearance = title.getFont().getDescent() + hint.getFont().getAscent() + 0.25f * line;
-    y -= std::max(1.25f * line, clearance);
-    hint.setPosition((width + line) / 2.0f, y);
+    hint.setPosition((static_cast<float>(newWidth) + line) / 2.0f, baseLineUnder(title, hint, 1.25f));
 
-    const float x = textColumnX(newWidth, newHeight);
-    y -= 1.5f * line;
-    for (std::size_t i = kFirstRow; i < controls.size(); ++i) {
-        controls[i]->setFontSize(rowSize, rowSize);
-        controls[i]->setPosition(x, y);
-        y -= line;
-    }
+    // The rows, one line apart, begin a line and a half under the hint.
+    const std::vector<StepRowStyle> rows(controls.size() - kFirstRow, StepRowStyle{kRowFontShare});
+    layoutStepRows(controls, kFirstRow, rows, textColumnX(newWidth, newHeight), hint.getY() - 1.5f * line,
+                   line, newHeight);
 }
 
 HelpMenu* HelpMenu::getHelpPage(const MenuDialog* current, bool forward) {

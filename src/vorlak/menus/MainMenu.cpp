@@ -6,16 +6,23 @@
 #include "vorlak/menus/HUDuiImageCaption.h"
 #include "vorlak/menus/HelpMenu.h"
 #include "vorlak/menus/JoinMenu.h"
+#include "vorlak/menus/MenuCaptionLayout.h"
 #include "vorlak/menus/MenuKeyHandler.h"
 #include "vorlak/menus/MenuStack.h"
 #include "vorlak/menus/OptionsMenu.h"
 #include "vorlak/menus/QuitMenu.h"
+#include "vorlak/menus/StepRowLayout.h"
 
 namespace vorlak {
 
 namespace {
 
 constexpr int kMenuFontIndex = 2; // "helvbr"
+
+/// Font sizes as fractions of the window height.
+constexpr float kTitleFontShare = 1.0f / 10.0f;
+constexpr float kHelpFontShare = 1.0f / 36.0f;
+constexpr StepRowStyle kItemRow{1.0f / 12.0f};
 
 const OpenGLTexFont* menuFont = nullptr;
 
@@ -81,30 +88,20 @@ void MainMenu::onEnter() {
 
 void MainMenu::onResize(int newWidth, int newHeight) {
     MenuDialog::onResize(newWidth, newHeight);
-    const auto width = static_cast<float>(newWidth);
     const auto height = static_cast<float>(newHeight);
 
+    // The title's picture stands where its text would, centred one font height below the top.
     HUDuiCaption& title = captionAt(*this, 0);
-    title.setFontSize(height / 10.0f, height / 10.0f);
-    const float titleX = (width - title.getFont().getStringWidth(title.getString())) / 2.0f;
-    const float titleY = height - title.getFont().getHeight();
-    title.setPosition(titleX, titleY);
+    placeTitle(title, newWidth, newHeight, kTitleFontShare);
 
-    const float helpSize = height / 36.0f;
-    HUDuiCaption& help = captionAt(*this, 1);
-    help.setFontSize(helpSize, helpSize);
-    help.setPosition((width - help.getFont().getStringWidth(help.getString())) / 2.0f,
-                     titleY - 1.25f * helpSize);
+    const float helpSize = height * kHelpFontShare;
+    centreCaptionAcross(captionAt(*this, 1), helpSize, title.getY() - 1.25f * helpSize, newWidth);
 
-    const float itemSize = height / 12.0f;
-    float y = help.getY() - 1.5f * itemSize;
-    const float itemX = titleX + 0.5f * itemSize;
-    for (std::size_t i = 0; i < kItems.size(); ++i) {
-        HUDuiWidget& item = *getControls()[kFirstItem + i];
-        item.setFontSize(itemSize, itemSize);
-        item.setPosition(itemX, y);
-        y -= 1.2f * itemSize;
-    }
+    // The items stand indented from the title, a row and a fifth apart.
+    const float itemSize = height * kItemRow.fontHeight;
+    const std::array<StepRowStyle, kItems.size()> items{kItemRow, kItemRow, kItemRow, kItemRow};
+    layoutStepRows(getControls(), kFirstItem, items, title.getX() + 0.5f * itemSize,
+                   getControls()[1]->getY() - 1.5f * itemSize, 1.2f * itemSize, newHeight);
 }
 
 } // namespace vorlak

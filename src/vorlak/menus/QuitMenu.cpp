@@ -3,6 +3,7 @@
 #include "config/BuiltinCommands.h"
 #include "vorlak/menus/HUDuiCaption.h"
 #include "vorlak/menus/MainMenu.h"
+#include "vorlak/menus/MenuCaptionLayout.h"
 
 namespace vorlak {
 
@@ -40,18 +41,17 @@ void QuitMenu::onEnter() { requestQuit(); }
 
 void QuitMenu::onResize(int newWidth, int newHeight) {
     MenuDialog::onResize(newWidth, newHeight);
-    const auto width = static_cast<float>(newWidth);
     const auto height = static_cast<float>(newHeight);
 
+    // Each line is centred; its height in its own font sets how far down it stands.
     HUDuiCaption& help = captionAt(*this, 0);
     help.setFontSize(height / 36.0f, height / 36.0f);
-    help.setPosition((width - help.getFont().getStringWidth(help.getString())) / 2.0f,
-                     height - height / 10.0f - 1.5f * help.getFont().getHeight());
+    centreCaptionAcross(help, height / 36.0f, height - height / 10.0f - 1.5f * help.getFont().getHeight(),
+                        newWidth);
 
     HUDuiCaption& question = captionAt(*this, 1);
     question.setFontSize(height / 10.0f, height / 10.0f);
-    question.setPosition((width - question.getFont().getStringWidth(question.getString())) / 2.0f,
-                         height - 3.5f * question.getFont().getHeight());
+    centreCaptionAcross(question, height / 10.0f, height - 3.5f * question.getFont().getHeight(), newWidth);
 }
 
 } // namespace vorlak
