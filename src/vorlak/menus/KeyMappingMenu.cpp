@@ -6,9 +6,9 @@
 #include "vorlak/menus/HUDuiCaption.h"
 #include "vorlak/menus/MainMenu.h"
 #include "vorlak/menus/MenuCaptionLayout.h"
-#include "vorlak/menus/MenuLayout.h"
 #include "vorlak/menus/MenuStack.h"
 #include "vorlak/menus/QuickKeysMenu.h"
+#include "vorlak/menus/StepRowLayout.h"
 #include "vorlak/play/MessagePosting.h"
 
 #include <algorithm>
@@ -30,8 +30,8 @@ constexpr float kRightColumn = 0.8f;
 /// Every row of both columns in one style; the right column is the longer by one.
 constexpr std::size_t kRowsInLongerColumn = (KeyMappingMenu::kActions.size() + 3) / 2;
 constexpr auto kRowStyles = [] {
-    std::array<MenuRowStyle, kRowsInLongerColumn> styles{};
-    styles.fill(MenuRowStyle{kRowFont, 0.0f});
+    std::array<StepRowStyle, kRowsInLongerColumn> styles{};
+    styles.fill(StepRowStyle{kRowFont});
     return styles;
 }();
 
@@ -153,6 +153,7 @@ void KeyMappingMenu::refresh() {
 
 void KeyMappingMenu::onResize(int newWidth, int newHeight) {
     MenuDialog::onResize(newWidth, newHeight);
+    const auto width = static_cast<float>(newWidth);
     const auto height = static_cast<float>(newHeight);
 
     HUDuiCaption& title = captionAt(*this, 0);
@@ -163,15 +164,17 @@ void KeyMappingMenu::onResize(int newWidth, int newHeight) {
     centreCaptionAcross(help, kHelpFont * height, baseLineUnder(title, help, 1.1f), newWidth);
 
     // Two columns of rows under the help line: the reset item and the first half of the actions,
-    // then the rest and the quick keys item.
-    const float columnTop = (help.getY() - 0.6f * title.getFont().getHeight()) / height;
+    // then the rest and the quick keys item. Both start on the same base line, one row's font
+    // height apart.
+    const float columnTop = help.getY() - 0.6f * title.getFont().getHeight();
+    const float rowHeight = kRowFont * height;
     const std::size_t count = getControls().size() - kResetControl;
     const std::size_t leftRows = count / 2;
-    const std::span<const MenuRowStyle> styles(kRowStyles);
-    layoutMenuRows(getControls(), kResetControl, styles.first(leftRows),
-                   MenuColumn{kLeftColumn, columnTop, 0.0f}, newWidth, newHeight);
-    layoutMenuRows(getControls(), kResetControl + leftRows, styles.first(count - leftRows),
-                   MenuColumn{kRightColumn, columnTop, 0.0f}, newWidth, newHeight);
+    const std::span<const StepRowStyle> styles(kRowStyles);
+    layoutStepRows(getControls(), kResetControl, styles.first(leftRows), kLeftColumn * width, columnTop,
+                   rowHeight, newHeight);
+    layoutStepRows(getControls(), kResetControl + leftRows, styles.first(count - leftRows),
+                   kRightColumn * width, columnTop, rowHeight, newHeight);
     refresh();
 }
 

@@ -6,7 +6,7 @@
 #include "vorlak/menus/MainMenu.h"
 #include "vorlak/menus/MenuCaptionLayout.h"
 #include "vorlak/menus/MenuKeyHandler.h"
-#include "vorlak/menus/MenuLayout.h"
+#include "vorlak/menus/StepRowLayout.h"
 
 #include <array>
 
@@ -23,8 +23,8 @@ constexpr float kToAllColumn = 0.1f;
 constexpr float kToTeamColumn = 0.6f;
 
 constexpr auto kFieldStyles = [] {
-    std::array<MenuRowStyle, QuickKeysMenu::kMessages> styles{};
-    styles.fill(MenuRowStyle{kFieldFont, 0.0f});
+    std::array<StepRowStyle, QuickKeysMenu::kMessages> styles{};
+    styles.fill(StepRowStyle{kFieldFont});
     return styles;
 }();
 
@@ -104,11 +104,13 @@ void QuickKeysMenu::onResize(int newWidth, int newHeight) {
         heading.setFontSize(kNoticeFont * height, kNoticeFont * height);
         heading.setPosition(column * width, headingY);
     }
-    const float columnTop = (headingY - 0.6f * title.getFont().getHeight()) / height;
-    layoutMenuRows(getControls(), kFirstField, kFieldStyles, MenuColumn{kToAllColumn, columnTop, 0.0f},
-                   newWidth, newHeight);
-    layoutMenuRows(getControls(), kFirstField + kMessages, kFieldStyles,
-                   MenuColumn{kToTeamColumn, columnTop, 0.0f}, newWidth, newHeight);
+    // The two columns of fields start on one base line, one field's font height apart.
+    const float columnTop = headingY - 0.6f * title.getFont().getHeight();
+    const float rowHeight = kFieldFont * height;
+    layoutStepRows(getControls(), kFirstField, kFieldStyles, kToAllColumn * width, columnTop, rowHeight,
+                   newHeight);
+    layoutStepRows(getControls(), kFirstField + kMessages, kFieldStyles, kToTeamColumn * width, columnTop,
+                   rowHeight, newHeight);
 }
 
 } // namespace vorlak

@@ -234,18 +234,18 @@ TEST_F(KeyMappingMenuTest, RowsStandInTwoColumnsUnderTheTitle) {
     const float titleY = controls[0]->getY();
     EXPECT_FLOAT_EQ(titleY, 432.0f);
     EXPECT_LT(controls[1]->getY(), titleY);
+    // Each column's first row stands 0.6 of the title's font height under the help line, and the
+    // rows follow one row font height apart.
+    const float top = controls[1]->getY() - 0.6f * 48.0f;
+    const float rowHeight = 480.0f / 38.0f;
     for (std::size_t i = KeyMappingMenu::kResetControl; i < controls.size(); ++i) {
         const bool left = i <= 18;
+        const std::size_t row = i - (left ? KeyMappingMenu::kResetControl : 19);
         EXPECT_FLOAT_EQ(controls[i]->getX(), left ? 192.0f : 512.0f) << i;
-        EXPECT_FLOAT_EQ(controls[i]->getFont().getHeight(), 480.0f / 38.0f);
-        EXPECT_GT(controls[i]->getY(), 0.0f) << i;
-        const std::size_t top = left ? KeyMappingMenu::kResetControl : 19;
-        if (i == top)
-            EXPECT_LT(controls[i]->getY(), controls[1]->getY());
-        else
-            EXPECT_LT(controls[i]->getY(), controls[i - 1]->getY()) << i;
+        EXPECT_FLOAT_EQ(controls[i]->getFont().getHeight(), rowHeight);
+        EXPECT_NEAR(controls[i]->getY(), top - static_cast<float>(row) * rowHeight, 1e-3f) << i;
     }
-    EXPECT_FLOAT_EQ(controls[19]->getY(), controls[2]->getY());
+    EXPECT_GT(controls.back()->getY(), 0.0f);
 }
 
 class QuickKeysMenuTest : public MenuFixture {
@@ -299,6 +299,25 @@ TEST_F(QuickKeysMenuTest, FieldsShowTheSettingsAndStoreThemWhenLeft) {
     variables.set("quickMessage1", "changed", AccessLevel::User);
     MenuStack::instance().push(&menu);
     EXPECT_EQ(field(0).getString(), "changed");
+}
+
+TEST_F(QuickKeysMenuTest, TwoColumnsOfFieldsUnderTheirHeadings) {
+    menu.onResize(640, 480);
+    const auto& controls = menu.getControls();
+    const float noticeY = controls[1]->getY();
+    EXPECT_LT(noticeY, controls[0]->getY());
+    const float headingY = noticeY - 1.5f * 480.0f / 28.0f;
+    EXPECT_FLOAT_EQ(controls[2]->getX(), 64.0f);
+    EXPECT_FLOAT_EQ(controls[3]->getX(), 384.0f);
+    EXPECT_FLOAT_EQ(controls[2]->getY(), headingY);
+    EXPECT_FLOAT_EQ(controls[3]->getY(), headingY);
+    // Each column's first field stands 0.6 of the title's font height under the headings.
+    const float top = headingY - 0.6f * 48.0f;
+    for (std::size_t i = 0; i < 20; ++i) {
+        const std::size_t row = i % QuickKeysMenu::kMessages;
+        EXPECT_FLOAT_EQ(field(i).getX(), i < QuickKeysMenu::kMessages ? 64.0f : 384.0f) << i;
+        EXPECT_NEAR(field(i).getY(), top - static_cast<float>(row) * 480.0f / 32.0f, 1e-3f) << i;
+    }
 }
 
 class SaveWorldMenuTest : public MenuFixture {
