@@ -81,16 +81,23 @@ JoinMenu* activeMenu = nullptr;
 /// The menu whose join attempt is under way, which holds the callback to pass errors on to.
 JoinMenu* attemptingMenu = nullptr;
 
-/// The leading decimal number of a text, 0 when it has none; a number past the port range stays
-/// past it instead of overflowing.
+/// The port as the C library reads a number from the start of a text: blanks first, then a sign
+/// and the digits; 0 when there are none. A number past the port range stays past it instead of
+/// overflowing.
 int leadingPortNumber(std::string_view text) {
+    std::size_t at = text.find_first_not_of(" \t\n\v\f\r");
+    if (at == std::string_view::npos) return 0;
+    const bool negative = text[at] == '-';
+    if (text[at] == '-' || text[at] == '+') ++at;
     long long value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') break;
-        value = value * 10 + (c - '0');
-        if (value > kHighestPort) return kHighestPort + 1;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        value = value * 10 + (text[at] - '0');
+        if (value > kHighestPort) {
+            value = kHighestPort + 1;
+            break;
+        }
     }
-    return static_cast<int>(value);
+    return static_cast<int>(negative ? -value : value);
 }
 
 /// The translated text with its one "%d" replaced by the number.

@@ -74,6 +74,7 @@ TEST_F(JoinMenuTest, ConnectAnswersTheFirstMissingOrBadValue) {
         {"me", "host", "70000", "Port is invalid.  Try 5154."},
         {"me", "host", "99999999999999999999", "Port is invalid.  Try 5154."},
         {"me", "host", "abc", "Port is invalid.  Try 5154."},
+        {"me", "host", "-5154", "Port is invalid.  Try 5154."},
     };
     for (const Case& c : cases) {
         menu->callsign().setString(c.callsign);
@@ -90,6 +91,15 @@ TEST_F(JoinMenuTest, ConnectAnswersTheFirstMissingOrBadValue) {
     EXPECT_TRUE(menu->isJoinPending());
     EXPECT_EQ(currentLaunchOptions().serverPort, 65535);
     EXPECT_EQ(playingState().joinCallbackData, menu.get());
+}
+
+TEST_F(JoinMenuTest, ThePortIsTheNumberAtTheStartOfItsText) {
+    for (const auto& [text, port] : std::vector<std::pair<std::string, int>>{
+             {"5160", 5160}, {" 5160", 5160}, {"+5160", 5160}, {"5160x", 5160}, {"x5160", 0}, {"", 0}}) {
+        menu->port().setString(text);
+        menu->storeFields();
+        EXPECT_EQ(currentLaunchOptions().serverPort, port) << "'" << text << "'";
+    }
 }
 
 TEST_F(JoinMenuTest, TeamChoiceMapsToTeams) {
