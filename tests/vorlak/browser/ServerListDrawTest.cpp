@@ -3,15 +3,12 @@
 // line and the rows stand apart and inside the window.
 
 #include "GlTestWindow.h"
+#include "MenuDrawing.h"
 
 #include "config/VariableDatabase.h"
-#include "media/PngWriter.h"
 #include "network/ServerLink.h"
-#include "ogl/DrawState.h"
-#include "ogl/OpenGl.h"
 #include "support/ScriptedServer.h"
 #include "system/AppWindow.h"
-#include "system/DisplayDevice.h"
 #include "vorlak/browser/ServerListMenu.h"
 #include "vorlak/menus/HUDuiCaption.h"
 #include "vorlak/menus/MainMenu.h"
@@ -21,25 +18,19 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace vorlak {
 namespace {
 
+using test::Box;
+using test::drawTopMenu;
+using test::expectInsideAndApart;
+using test::FixedViewport;
+using test::screenHolds;
+using test::ShownControl;
 using testing_support::openTestWindow;
-
-class FixedViewport : public MenuViewport {
-public:
-    int width() const override { return w; }
-    int height() const override { return h; }
-    void addResizeHook(AppWindow::Hook, void*) override {}
-    void removeResizeHook(AppWindow::Hook, void*) override {}
-    int w = 640;
-    int h = 480;
-};
 
 ServerListItem server(const std::string& name, int port, int players, bool cached) {
     ServerListItem item;
@@ -66,56 +57,15 @@ ServerListItem server(const std::string& name, int port, int players, bool cache
 }
 
 /// The box of a caption's text and label, in window pixels.
-struct Box {
-    float left, right, bottom, top;
-};
-
 Box boxOf(HUDuiCaption& caption) {
     const OpenGLTexFont& font = caption.getFont();
     // A label ends the width of "99" left of the text, as the controls draw it.
     const std::string label = caption.getLabel();
     const float labelWidth = label.empty() ? 0.0f : font.getStringWidth(label) + font.getStringWidth("99");
-    return Box{caption.getX() - labelWidth, caption.getX() + font.getStringWidth(caption.getString()),
-               caption.getY() - font.getDescent(), caption.getY() + font.getAscent()};
-}
-
-bool overlap(const Box& a, const Box& b) {
-    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
-}
-
-std::vector<std::uint8_t> drawTopMenu(AppWindow& window, int width, int height) {
-    window.setSize(width, height);
-    int shownWidth = 0;
-    int shownHeight = 0;
-    for (int i = 0; i < 50 && (shownWidth != width || shownHeight != height); ++i) {
-        window.yieldToSystem();
-        window.getSize(shownWidth, shownHeight);
-    }
-    if (shownWidth != width || shownHeight != height) return {};
-    window.swapBuffers();
-    window.makeCurrent();
-    glViewport(0, 0, width, height);
-    glScissor(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    DrawState::resetAll();
-    MenuStack::instance().render();
-    DrawState::resetAll();
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
-    glFinish();
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    if (const char* folder = std::getenv("VORLAK_TEST_PICTURES"); folder != nullptr && *folder != '\0')
-        writePngFile(std::filesystem::path(folder) /
-                         (std::string("server-browser-") + std::to_string(width) + ".png"),
-                     {width, height, PngColourType::rgb, rgb});
-    return rgb;
+    return Box{.left = caption.getX() - labelWidth,
+               .bottom = caption.getY() - font.getDescent(),
+               .right = caption.getX() + font.getStringWidth(caption.getString()),
+               .top = caption.getY() + font.getAscent()};
 }
 
 TEST(ServerListDraw, APageOfServersFitsTheWindowAtTwoSizes) {
@@ -134,11 +84,8 @@ TEST(ServerListDraw, APageOfServersFitsTheWindowAtTwoSizes) {
     MenuStack::instance().setViewport(&viewport);
     MainMenu mainMenu;
     ServerListMenu menu;
-    DisplayDevice* display = window->getDisplay();
     for (const auto& [width, height] : {std::array{640, 480}, std::array{1920, 1080}}) {
-        if (VORLAK_WINDOWS_BUILD && display != nullptr &&
-            (width + 64 > display->getWidth() || height + 64 > display->getHeight()))
-            continue;
+        if (!screenHolds(*window, width, height)) continue;
         viewport.w = width;
         viewport.h = height;
         MenuStack::instance().push(&menu);
@@ -151,26 +98,20 @@ TEST(ServerListDraw, APageOfServersFitsTheWindowAtTwoSizes) {
         menu.insertServer(talkative, false);
         menu.selectRow(7); // a cached one, with its age
 
-        const auto rgb = drawTopMenu(*window, width, height);
+        const auto rgb = drawTopMenu(*window, width, height, "server-browser");
         ASSERT_FALSE(rgb.empty()) << "the screen holds no " << width << " x " << height << " window";
         EXPECT_EQ(menu.caption(ServerListMenu::kPage).getString(), "Page 1 of 2");
         EXPECT_TRUE(
             menu.caption(ServerListMenu::kFirstRow + 5).getString().starts_with("long.example.org; "));
         EXPECT_EQ(menu.caption(20).getString(), "Cached");
 
-        std::vector<Box> boxes;
+        std::vector<ShownControl> shown;
         for (std::size_t i = 0; i < ServerListMenu::kControlCount; ++i) {
             HUDuiCaption& caption = menu.caption(i);
             if (caption.getString().empty() && caption.getLabel().empty()) continue;
-            const Box box = boxOf(caption);
-            EXPECT_GE(box.left, 0.0f) << width << " control " << i;
-            EXPECT_LE(box.right, static_cast<float>(width)) << width << " control " << i;
-            EXPECT_GE(box.bottom, 0.0f) << width << " control " << i;
-            EXPECT_LE(box.top, static_cast<float>(height)) << width << " control " << i;
-            for (std::size_t j = 0; j < boxes.size(); ++j)
-                EXPECT_FALSE(overlap(box, boxes[j])) << width << " control " << i << " meets an earlier one";
-            boxes.push_back(box);
+            shown.push_back({i, boxOf(caption)});
         }
+        expectInsideAndApart(shown, width, height, "server browser");
         MenuStack::instance().pop();
     }
     MenuStack::instance().setViewport(nullptr);

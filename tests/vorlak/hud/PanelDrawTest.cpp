@@ -4,18 +4,17 @@
 // jamming and blank frames.
 
 #include "GlTestWindow.h"
+#include "MenuDrawing.h"
 
 #include "base/Random.h"
 #include "config/GameVariables.h"
 #include "config/VariableCache.h"
 #include "config/VariableDatabase.h"
-#include "media/PngWriter.h"
 #include "ogl/DrawState.h"
 #include "ogl/OpenGl.h"
 #include "render/MainView.h"
 #include "render/ViewRenderer.h"
 #include "system/AppWindow.h"
-#include "system/DisplayDevice.h"
 #include "vorlak/hud/ControlPanel.h"
 #include "vorlak/hud/RadarRenderer.h"
 #include "vorlak/play/GameWorld.h"
@@ -29,8 +28,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -64,16 +61,10 @@ bool isWhite(const std::uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] > 
 bool isDark(const std::uint8_t* p) { return p[0] < 8 && p[1] < 8 && p[2] < 8; }
 bool isLit(const std::uint8_t* p) { return !isDark(p); }
 
+/// The back buffer read back, and kept as "<name>-<width>.png".
 Picture readPicture(int width, int height, const char* name) {
-    Picture picture{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 3)};
-    glFinish();
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, picture.rgb.data());
-    if (const char* folder = std::getenv("VORLAK_TEST_PICTURES"); folder != nullptr && *folder != '\0')
-        writePngFile(std::filesystem::path(folder) /
-                         (std::string(name) + "-" + std::to_string(width) + ".png"),
-                     {width, height, PngColourType::rgb, picture.rgb});
+    Picture picture{width, height, test::readPixels(width, height)};
+    test::keepPicture(std::string(name) + "-" + std::to_string(width), width, height, picture.rgb);
     return picture;
 }
 
@@ -81,14 +72,7 @@ Picture readPicture(int width, int height, const char* name) {
 class PanelWindow {
 public:
     PanelWindow(AppWindow& window, int width, int height) : window(window) {
-        window.setSize(width, height);
-        int shownWidth = 0;
-        int shownHeight = 0;
-        for (int i = 0; i < 50 && (shownWidth != width || shownHeight != height); ++i) {
-            window.yieldToSystem();
-            window.getSize(shownWidth, shownHeight);
-        }
-        sized = shownWidth == width && shownHeight == height;
+        sized = test::waitForWindowSize(window, width, height);
         // The context takes the new size of its drawable at a swap.
         window.swapBuffers();
         window.makeCurrent();
@@ -110,6 +94,13 @@ public:
         glScissor(0, 0, view->getWidth(), view->getHeight());
         glClearColor(level, level, level, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    /// One frame of the panel over a grey of the level, read back.
+    Picture drawPanel(ControlPanel& panel, float level, const char* name) const {
+        clear(level);
+        panel.render(*renderer);
+        return readPicture(view->getWidth(), view->getHeight(), name);
     }
 
     AppWindow& window;
@@ -142,14 +133,8 @@ protected:
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
 
-    /// Whether the window can be this size here: Windows draws nothing of a window that, with its
-    /// frame, reaches beyond the screen.
-    bool fits(int width, int height) const {
-        const DisplayDevice* display = window->getDisplay();
-        constexpr int kFrameRoom = 64;
-        return !VORLAK_WINDOWS_BUILD || display == nullptr ||
-               (width + kFrameRoom <= display->getWidth() && height + kFrameRoom <= display->getHeight());
-    }
+    /// Whether the screen shows the window at this size here.
+    bool fits(int width, int height) const { return test::screenHolds(*window, width, height); }
 
     AppWindow* window = nullptr;
 };
@@ -171,9 +156,7 @@ TEST_F(PanelDrawTest, AnOpaquePanelIsDrawnWholeInEveryFrame) {
 
     // Frames long after the last change still cover the garbage of the back buffer.
     for (int frame = 0; frame < 6; ++frame) {
-        shown.clear(0.5f);
-        panel.render(*shown.renderer);
-        const Picture picture = readPicture(640, 480, "panel-opaque");
+        const Picture picture = shown.drawPanel(panel, 0.5f, "panel-opaque");
         const auto isGarbage = [](const std::uint8_t* p) {
             return p[0] > 110 && p[0] < 145 && p[1] > 110 && p[1] < 145;
         };
@@ -210,9 +193,8 @@ TEST_F(PanelDrawTest, ATranslucentBackdropDarkensThePictureAndOpacityZeroLeavesI
         ControlPanel panel(*shown.view, *shown.renderer);
         panel.layout();
         panel.addMessage("x", 0);
-        shown.clear(0.5f);
-        panel.render(*shown.renderer);
-        const Picture picture = readPicture(640, 480, opacity > 0.0f ? "panel-translucent" : "panel-clear");
+        const Picture picture =
+            shown.drawPanel(panel, 0.5f, opacity > 0.0f ? "panel-translucent" : "panel-clear");
         const PanelRect area = panel.getLayout().messages;
         // Away from the text: the right half of the message area.
         const std::uint8_t* backdrop = picture.at(area.x + area.width * 3 / 4, area.y + area.height / 2);
@@ -246,9 +228,7 @@ TEST_F(PanelDrawTest, LongMessagesWrapAndTheNewestEndsAtTheBottom) {
         // Two full lines and five characters more: the five end on the bottom line.
         panel.addMessage(std::string(static_cast<std::size_t>(2 * perLine), 'W') + "WWWWW", 1);
 
-        shown.clear(0.0f);
-        panel.render(*shown.renderer);
-        const Picture picture = readPicture(width, height, "panel-wrapped");
+        const Picture picture = shown.drawPanel(panel, 0.0f, "panel-wrapped");
         const float spacing = font.letterSpacing();
         const int x0 = layout.messages.x;
         const auto rowBottom = [&](int row) {
@@ -272,16 +252,12 @@ TEST_F(PanelDrawTest, LongMessagesWrapAndTheNewestEndsAtTheBottom) {
         EXPECT_EQ(picture.count(from, rowBottom(0), to, rowBottom(1), isLit), 0) << width;
         panel.scrollMessages(2, 1);
         panel.scrollMessages(-1, 1);
-        shown.clear(0.0f);
-        panel.render(*shown.renderer);
-        const Picture scrolled = readPicture(width, height, "panel-scrolled");
+        const Picture scrolled = shown.drawPanel(panel, 0.0f, "panel-scrolled");
         EXPECT_GT(scrolled.count(from, rowBottom(0), to, rowBottom(1), isLit), 10) << width;
 
         // The Misc tab holds only its own, in green.
         panel.setMessageTab(3);
-        shown.clear(0.0f);
-        panel.render(*shown.renderer);
-        const Picture misc = readPicture(width, height, "panel-misc");
+        const Picture misc = shown.drawPanel(panel, 0.0f, "panel-misc");
         EXPECT_GT(misc.count(x0, layout.messages.y, x0 + layout.messages.width,
                              layout.messages.y + layout.messages.height - 30,
                              [](const std::uint8_t* p) { return p[1] > 150 && p[0] < 100; }),
@@ -335,14 +311,7 @@ public:
         greenFlag.position = {-200.0f, 0.0f, 0.0f};
 
         red = addTank(1, TeamId::RedTeam, {100.0f, -50.0f, 0.0f});
-        FireRecord shot;
-        shot.shot.playerId = 1;
-        shot.shot.position = {50.0f, 0.0f, 0.0f};
-        shot.shot.velocity = {0.0f, 100.0f, 0.0f};
-        shot.shot.team = TeamId::RedTeam;
-        shot.lifetime = 3.0f;
-        red->addShot(shot);
-        red->move({100.0f, -50.0f, 0.0f}, 0.0f);
+        fireRed(redShot({50.0f, 0.0f, 0.0f}, 0));
         NetPlayer* paused = addTank(2, TeamId::GreenTeam, {-50.0f, -50.0f, 0.0f});
         paused->setStatus(PlayerStatus::Alive | PlayerStatus::Paused);
         stealthy = addTank(3, TeamId::BlueTeam, {0.0f, 150.0f, 0.0f});
@@ -361,6 +330,25 @@ public:
         GameWorld::setCurrentWorld(nullptr);
     }
 
+    /// A shot of the red tank flying north.
+    static FireRecord redShot(const Vec3& position, std::uint16_t shotId,
+                              const FlagKind* flag = &Flags::Null) {
+        FireRecord shot;
+        shot.shot.playerId = 1;
+        shot.shot.shotId = shotId;
+        shot.shot.position = position;
+        shot.shot.velocity = {0.0f, 100.0f, 0.0f};
+        shot.shot.team = TeamId::RedTeam;
+        shot.flag = flag;
+        shot.lifetime = 3.0f;
+        return shot;
+    }
+    /// The red tank fires the shot where it stands.
+    void fireRed(const FireRecord& shot) {
+        red->addShot(shot);
+        red->move({100.0f, -50.0f, 0.0f}, 0.0f);
+    }
+
     NetPlayer* addTank(std::uint8_t id, TeamId team, const Vec3& position) {
         auto tank = std::make_unique<NetPlayer>(id, team, "tank", "", PlayerType::TankPlayer);
         tank->setStatus(PlayerStatus::Alive);
@@ -375,6 +363,28 @@ public:
     NetPlayer* red = nullptr;
     NetPlayer* stealthy = nullptr;
 };
+
+/// The scene on the radar of a panel laid out in the window.
+struct RadarPanel {
+    explicit RadarPanel(const PanelWindow& shown)
+        : radar(*shown.renderer, *scene.world), panel(*shown.view, *shown.renderer) {
+        panel.setRadarRenderer(&radar);
+        panel.layout();
+        square = panel.getLayout().radar;
+    }
+
+    RadarScene scene;
+    RadarRenderer radar;
+    ControlPanel panel;
+    PanelRect square;
+};
+
+/// The pixel of the radar's square that shows a place of the world at the range.
+std::array<int, 2> radarPoint(const PanelRect& square, float range, float x, float y) {
+    const float perUnit = static_cast<float>(square.width) / (2.0f * range);
+    return {square.x + square.width / 2 + static_cast<int>(std::lround(x * perUnit)),
+            square.y + square.height / 2 + static_cast<int>(std::lround(y * perUnit))};
+}
 
 class RadarDrawTest : public PanelDrawTest {
 protected:
@@ -397,18 +407,13 @@ TEST_F(RadarDrawTest, TheMapShowsBuildingsTanksAndFlagsAroundTheUser) {
         shown.setOpacity(1.0f);
         shown.renderer->getViewVolume().setLens(1.0f, 1.0f, 1000.0f, width, height,
                                                 shown.view->getViewHeight());
-        RadarScene scene;
-        RadarRenderer radar(*shown.renderer, *scene.world);
-        ControlPanel panel(*shown.view, *shown.renderer);
-        panel.setRadarRenderer(&radar);
-        panel.layout();
-        const PanelRect square = panel.getLayout().radar;
+        RadarPanel on(shown);
+        auto& [scene, radar, panel, square] = on;
         VariableCache::enhancedRadar = true;
 
         const auto pixelOf = [&](const Picture& picture, float range, float x, float y) {
-            const float perUnit = static_cast<float>(square.width) / (2.0f * range);
-            return picture.at(square.x + square.width / 2 + static_cast<int>(std::lround(x * perUnit)),
-                              square.y + square.height / 2 + static_cast<int>(std::lround(y * perUnit)));
+            const auto [px, py] = radarPoint(square, range, x, y);
+            return picture.at(px, py);
         };
         const Picture picture = drawFrame(shown, panel, radar, false, "radar");
         // The user's tank white in the centre, the red tank in red, the paused green one dimmed.
@@ -465,26 +470,12 @@ TEST_F(RadarDrawTest, OtherTanksShotsLieOverTheTanks) {
     PanelWindow shown(*window, 640, 480);
     ASSERT_TRUE(shown.sized);
     shown.setOpacity(1.0f);
-    RadarScene scene;
-    RadarRenderer radar(*shown.renderer, *scene.world);
-    ControlPanel panel(*shown.view, *shown.renderer);
-    panel.setRadarRenderer(&radar);
-    panel.layout();
-    const PanelRect square = panel.getLayout().radar;
+    RadarPanel on(shown);
+    auto& [scene, radar, panel, square] = on;
     // A shot of the red tank passing right over the paused green one.
-    FireRecord shot;
-    shot.shot.playerId = 1;
-    shot.shot.shotId = 1;
-    shot.shot.position = {-50.0f, -50.0f, 0.0f};
-    shot.shot.velocity = {0.0f, 100.0f, 0.0f};
-    shot.shot.team = TeamId::RedTeam;
-    shot.lifetime = 3.0f;
-    scene.red->addShot(shot);
-    scene.red->move({100.0f, -50.0f, 0.0f}, 0.0f);
+    scene.fireRed(RadarScene::redShot({-50.0f, -50.0f, 0.0f}, 1));
     const Picture picture = drawFrame(shown, panel, radar, false, "radar-shot-over-tank");
-    const float perUnit = static_cast<float>(square.width) / 800.0f;
-    const int x = square.x + square.width / 2 + static_cast<int>(std::lround(-50.0f * perUnit));
-    const int y = square.y + square.height / 2 + static_cast<int>(std::lround(-50.0f * perUnit));
+    const auto [x, y] = radarPoint(square, 400.0f, -50.0f, -50.0f);
     EXPECT_GT(picture.count(x - 1, y - 1, x + 2, y + 2, isWhite), 0);
 }
 
@@ -494,27 +485,12 @@ TEST_F(RadarDrawTest, InvisibleBulletsNeverShowOnTheRadar) {
     shown.setOpacity(1.0f);
     for (const auto& [flag, shows] :
          {std::pair{&Flags::Null, true}, std::pair{&Flags::InvisibleBullet, false}}) {
-        RadarScene scene;
-        RadarRenderer radar(*shown.renderer, *scene.world);
-        ControlPanel panel(*shown.view, *shown.renderer);
-        panel.setRadarRenderer(&radar);
-        panel.layout();
-        const PanelRect square = panel.getLayout().radar;
+        RadarPanel on(shown);
+        auto& [scene, radar, panel, square] = on;
         // A shot of the red tank in an empty corner of the map.
-        FireRecord shot;
-        shot.shot.playerId = 1;
-        shot.shot.shotId = 1;
-        shot.shot.position = {150.0f, -150.0f, 0.0f};
-        shot.shot.velocity = {0.0f, 100.0f, 0.0f};
-        shot.shot.team = TeamId::RedTeam;
-        shot.flag = flag;
-        shot.lifetime = 3.0f;
-        scene.red->addShot(shot);
-        scene.red->move({100.0f, -50.0f, 0.0f}, 0.0f);
+        scene.fireRed(RadarScene::redShot({150.0f, -150.0f, 0.0f}, 1, flag));
         const Picture picture = drawFrame(shown, panel, radar, false, "radar-invisible-bullet");
-        const float perUnit = static_cast<float>(square.width) / 800.0f;
-        const int x = square.x + square.width / 2 + static_cast<int>(std::lround(150.0f * perUnit));
-        const int y = square.y + square.height / 2 + static_cast<int>(std::lround(-150.0f * perUnit));
+        const auto [x, y] = radarPoint(square, 400.0f, 150.0f, -150.0f);
         EXPECT_EQ(picture.count(x - 2, y - 2, x + 3, y + 3, isLit) > 0, shows) << flag->name;
     }
 }
@@ -523,12 +499,8 @@ TEST_F(RadarDrawTest, AJammedRadarShowsNoiseAndHidesTheMap) {
     PanelWindow shown(*window, 640, 480);
     ASSERT_TRUE(shown.sized);
     shown.setOpacity(1.0f);
-    RadarScene scene;
-    RadarRenderer radar(*shown.renderer, *scene.world);
-    ControlPanel panel(*shown.view, *shown.renderer);
-    panel.setRadarRenderer(&radar);
-    panel.layout();
-    const PanelRect square = panel.getLayout().radar;
+    RadarPanel on(shown);
+    auto& [scene, radar, panel, square] = on;
     const int area = square.width * square.height;
     // The frames that the noise level and the random sequence make noise, foretold; a noise frame
     // also draws the part of the noise picture it shows.

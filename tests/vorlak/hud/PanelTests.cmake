@@ -4,12 +4,6 @@ vorlak_test(panel_tests SOURCES ControlPanelTest.cpp LIBRARIES vorlak_game)
 vorlak_test(radar_tests SOURCES RadarRendererTest.cpp LIBRARIES vorlak_game)
 
 # The panel and the radar drawn in a real window and read back.
-vorlak_test(panel_draw_tests OPENS_WINDOWS SOURCES PanelDrawTest.cpp ${VORLAK_OGL_TEST_SUPPORT} LIBRARIES vorlak_game vorlak_system)
-target_include_directories(panel_draw_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/ogl)
+vorlak_test(panel_draw_tests OPENS_WINDOWS SOURCES PanelDrawTest.cpp ${VORLAK_OGL_TEST_SUPPORT} LIBRARIES vorlak_menu_drawing)
 target_compile_definitions(panel_draw_tests PRIVATE VORLAK_DATA_DIRECTORY="${PROJECT_BINARY_DIR}/data")
-if(WIN32)
-    target_compile_definitions(panel_draw_tests PRIVATE VORLAK_WINDOWS_BUILD=1)
-else()
-    target_compile_definitions(panel_draw_tests PRIVATE VORLAK_WINDOWS_BUILD=0)
-endif()
 add_dependencies(panel_draw_tests data)

@@ -2,6 +2,7 @@
 // every row stands inside the window and no two rows' texts touch, with the longest status texts.
 
 #include "GlTestWindow.h"
+#include "MenuDrawing.h"
 
 #include "config/VariableDatabase.h"
 #include "ogl/DrawState.h"
@@ -9,7 +10,6 @@
 #include "vorlak/menus/HUDuiChoice.h"
 #include "vorlak/menus/HUDuiTextField.h"
 #include "vorlak/menus/JoinMenu.h"
-#include "vorlak/menus/MainMenu.h"
 #include "vorlak/menus/MenuStack.h"
 #include "vorlak/menus/StartServerMenu.h"
 
@@ -23,19 +23,9 @@
 namespace vorlak {
 namespace {
 
-class FixedViewport : public MenuViewport {
-public:
-    int width() const override { return w; }
-    int height() const override { return h; }
-    void addResizeHook(AppWindow::Hook, void*) override {}
-    void removeResizeHook(AppWindow::Hook, void*) override {}
-    int w = 640;
-    int h = 480;
-};
-
-struct Box {
-    float left, right, bottom, top;
-};
+using test::Box;
+using test::expectInsideAndApart;
+using test::ShownControl;
 
 /// The room a control's label and value take on screen.
 Box boxOf(const HUDuiWidget& control) {
@@ -55,51 +45,25 @@ Box boxOf(const HUDuiWidget& control) {
                            font.getStringWidth(control.getLabel()) + font.getStringWidth("99"));
     // The focus arrow stands left of the value, in the room kept for it.
     if (control.getLabel().empty()) left -= std::floor(1.5f * control.getArrowSize());
-    return {left, control.getX() + valueWidth, control.getY() - font.getDescent(),
-            control.getY() + font.getAscent()};
+    return {.left = left,
+            .bottom = control.getY() - font.getDescent(),
+            .right = control.getX() + valueWidth,
+            .top = control.getY() + font.getAscent()};
 }
 
-bool overlap(const Box& a, const Box& b) {
-    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
-}
-
+/// Every row with a text stands inside the window, and no two touch.
 void expectReadableLayout(MenuDialog& menu, int width, int height, const std::string& name) {
-    std::vector<Box> boxes;
-    for (const auto& control : menu.getControls()) {
-        const auto* caption = dynamic_cast<const HUDuiCaption*>(control.get());
+    std::vector<ShownControl> shown;
+    const auto& controls = menu.getControls();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const auto* caption = dynamic_cast<const HUDuiCaption*>(controls[i].get());
         if (caption != nullptr && caption->getString().empty()) continue;
-        boxes.push_back(boxOf(*control));
+        shown.push_back({i, boxOf(*controls[i])});
     }
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        const Box& box = boxes[i];
-        EXPECT_GE(box.left, 0.0f) << name << " " << width << " row " << i;
-        EXPECT_LE(box.right, static_cast<float>(width)) << name << " " << width << " row " << i;
-        EXPECT_GE(box.bottom, 0.0f) << name << " " << width << " row " << i;
-        EXPECT_LE(box.top, static_cast<float>(height)) << name << " " << width << " row " << i;
-        for (std::size_t j = i + 1; j < boxes.size(); ++j)
-            EXPECT_FALSE(overlap(box, boxes[j])) << name << " " << width << " rows " << i << " and " << j;
-    }
+    expectInsideAndApart(shown, width, height, name);
 }
 
-class JoinMenuLayout : public ::testing::Test {
-protected:
-    void SetUp() override {
-        window = testing_support::openTestWindow(640, 480);
-        if (window == nullptr) GTEST_SKIP() << "no display for an OpenGL context";
-        VariableDatabase::instance().set("directory", VORLAK_DATA_DIRECTORY, AccessLevel::Program);
-        MenuStack::instance().setViewport(&viewport);
-        mainMenu = std::make_unique<MainMenu>();
-    }
-    void TearDown() override {
-        while (MenuStack::instance().isActive()) MenuStack::instance().pop();
-        MenuStack::instance().setViewport(nullptr);
-        mainMenu.reset();
-    }
-
-    AppWindow* window = nullptr;
-    FixedViewport viewport;
-    std::unique_ptr<MainMenu> mainMenu;
-};
+using JoinMenuLayout = test::MenuWindowTest;
 
 TEST_F(JoinMenuLayout, RowsStayApartAndInsideTheWindow) {
     JoinMenu join;

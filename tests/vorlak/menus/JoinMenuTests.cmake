@@ -14,8 +14,7 @@ vorlak_test(join_menu_tests SOURCES ${join_menu_test_sources} LIBRARIES vorlak_g
 target_compile_definitions(join_menu_tests PRIVATE VORLAK_FAKE_SERVER_DIRECTORY="${PROJECT_BINARY_DIR}/tests/fake-server")
 add_dependencies(join_menu_tests fake_server)
 
-vorlak_test(join_menu_draw_tests OPENS_WINDOWS SOURCES JoinMenuLayoutTest.cpp ${VORLAK_OGL_TEST_SUPPORT} LIBRARIES vorlak_game vorlak_system)
-target_include_directories(join_menu_draw_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/ogl)
+vorlak_test(join_menu_draw_tests OPENS_WINDOWS SOURCES JoinMenuLayoutTest.cpp ${VORLAK_OGL_TEST_SUPPORT} LIBRARIES vorlak_menu_drawing)
 target_compile_definitions(join_menu_draw_tests PRIVATE VORLAK_DATA_DIRECTORY="${PROJECT_BINARY_DIR}/data")
 add_dependencies(join_menu_draw_tests data)
 

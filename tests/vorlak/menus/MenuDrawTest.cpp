@@ -2,14 +2,13 @@
 // the smallest and a large window size.
 
 #include "GlTestWindow.h"
+#include "MenuDrawing.h"
+
 #include "config/VariableDatabase.h"
-#include "media/PngWriter.h"
-#include "ogl/DrawState.h"
 #include "ogl/OpenGLTexFont.h"
 #include "ogl/OpenGl.h"
 #include "ogl/TextureLibrary.h"
 #include "system/AppWindow.h"
-#include "system/DisplayDevice.h"
 #include "vorlak/menus/HUDui.h"
 #include "vorlak/menus/HUDuiCaption.h"
 #include "vorlak/menus/HUDuiChoice.h"
@@ -23,8 +22,6 @@
 
 #include <array>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,15 +78,12 @@ private:
     const std::vector<std::string> pages{"1", "3"};
 };
 
-int brightPixels(const std::vector<std::uint8_t>& rgb, int width, int x0, int y0, int x1, int y1, int level) {
-    int count = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const std::uint8_t* pixel = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
-            if (pixel[0] >= level && pixel[1] >= level && pixel[2] >= level) ++count;
-        }
-    return count;
-}
+using test::brightPixels;
+using test::keepPicture;
+using test::readFrame;
+using test::resizeWindow;
+using test::screenHolds;
+using test::startFrame;
 
 /// The arrow picture's colour: strong red, little blue.
 int orangePixels(const std::vector<std::uint8_t>& rgb, int width, int x0, int y0, int x1, int y1) {
@@ -110,51 +104,22 @@ TEST(MenuDrawTest, EveryControlAtTwoWindowSizes) {
     ASSERT_TRUE(font.isValid());
 
     for (const auto& [width, height] : {std::array{640, 480}, std::array{1920, 1080}}) {
-        // Windows draws nothing of a window beyond the screen; an X server draws it all.
-        if (!VORLAK_DRAWS_BEYOND_SCREEN &&
-            (width > window->getDisplay()->getWidth() || height > window->getDisplay()->getHeight())) {
+        if (!screenHolds(*window, width, height, 0)) {
             std::printf("the screen holds no %d x %d window: not drawn\n", width, height);
             continue;
         }
-        window->setSize(width, height);
-        int shownWidth = 0;
-        int shownHeight = 0;
-        for (int i = 0; i < 50 && (shownWidth != width || shownHeight != height); ++i) {
-            window->yieldToSystem();
-            window->getSize(shownWidth, shownHeight);
-        }
-        if (shownWidth != width || shownHeight != height) {
+        if (!resizeWindow(*window, width, height)) {
             ADD_FAILURE() << "the screen holds no " << width << " x " << height << " window";
             continue;
         }
-        // The context takes the new size of its drawable at a swap.
-        window->swapBuffers();
-        window->makeCurrent();
         SampleMenu menu(font);
         menu.onResize(width, height);
         HUDui::setFocus(menu.getControls()[2].get());
 
-        glViewport(0, 0, width, height);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        DrawState::resetAll();
+        startFrame(width, height);
         menu.render();
-        DrawState::resetAll();
-
-        std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
-        glFinish();
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-        if (const char* folder = std::getenv("VORLAK_TEST_PICTURES"); folder != nullptr && *folder != '\0')
-            writePngFile(std::filesystem::path(folder) /
-                             (std::string("menu-").append(std::to_string(width)).append(".png")),
-                         {width, height, PngColourType::rgb, rgb});
+        const auto rgb = readFrame(width, height);
+        keepPicture("menu-" + std::to_string(width), width, height, rgb);
         HUDui::setFocus(nullptr);
 
         // The focused choice is white, its orange arrow in the gap left of x; the unfocused
@@ -166,16 +131,20 @@ TEST(MenuDrawTest, EveryControlAtTwoWindowSizes) {
         const int teamX = static_cast<int>(team.getX());
         const int teamY = static_cast<int>(team.getY());
         const int callsignY = static_cast<int>(callsign.getY());
-        EXPECT_GT(brightPixels(rgb, width, teamX, teamY, width, teamY + lineHeight, 250), 10) << width;
+        EXPECT_GT(brightPixels(rgb, width, height, teamX, teamY, width, teamY + lineHeight, 250), 10)
+            << width;
         EXPECT_GT(
             orangePixels(rgb, width, teamX - lineHeight, teamY - lineHeight / 3, teamX, teamY + lineHeight),
             4)
             << width;
-        EXPECT_EQ(brightPixels(rgb, width, 0, callsignY, width, callsignY + row / 2, 200), 0) << width;
-        EXPECT_GT(brightPixels(rgb, width, teamX, callsignY, width, callsignY + lineHeight, 150), 10)
+        EXPECT_EQ(brightPixels(rgb, width, height, 0, callsignY, width, callsignY + row / 2, 200), 0)
+            << width;
+        EXPECT_GT(brightPixels(rgb, width, height, teamX, callsignY, width, callsignY + lineHeight, 150), 10)
             << width;
         // Labels sit left of x, values right of it.
-        EXPECT_GT(brightPixels(rgb, width, 0, callsignY, teamX - lineHeight, callsignY + lineHeight, 150), 10)
+        EXPECT_GT(
+            brightPixels(rgb, width, height, 0, callsignY, teamX - lineHeight, callsignY + lineHeight, 150),
+            10)
             << width;
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }

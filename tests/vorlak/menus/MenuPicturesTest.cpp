@@ -3,17 +3,14 @@
 // pixels it covers: none may reach the window's edge or touch another control's pixels. With
 // VORLAK_TEST_PICTURES naming a folder, each menu's picture is saved there as "<menu>-<w>x<h>.png".
 
-#include "GlTestWindow.h"
+#include "MenuDrawing.h"
 
 #include "config/ActionKeyMap.h"
 #include "config/BuiltinCommands.h"
 #include "config/VariableDatabase.h"
-#include "media/PngWriter.h"
 #include "network/NetAddress.h"
-#include "ogl/DrawState.h"
 #include "ogl/OpenGl.h"
 #include "system/AppWindow.h"
-#include "system/DisplayDevice.h"
 #include "vorlak/browser/ServerListMenu.h"
 #include "vorlak/menus/HUDui.h"
 #include "vorlak/menus/HUDuiCaption.h"
@@ -31,8 +28,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -41,15 +36,11 @@
 namespace vorlak {
 namespace {
 
-class FixedViewport : public MenuViewport {
-public:
-    int width() const override { return w; }
-    int height() const override { return h; }
-    void addResizeHook(AppWindow::Hook, void*) override {}
-    void removeResizeHook(AppWindow::Hook, void*) override {}
-    int w = 640;
-    int h = 480;
-};
+using test::keepPicture;
+using test::readFrame;
+using test::resizeWindow;
+using test::screenHolds;
+using test::startFrame;
 
 void press(const KeyEvent& key) { HUDui::dispatchKeyPress(key); }
 void pressEnter() { press(KeyEvent::ofCharacter(KeyCharacters::Enter)); }
@@ -189,44 +180,6 @@ std::string describe(const PixelBox& box) {
     return text.str();
 }
 
-bool resizeWindow(AppWindow& window, int width, int height) {
-    window.setSize(width, height);
-    int shownWidth = 0;
-    int shownHeight = 0;
-    for (int i = 0; i < 50 && (shownWidth != width || shownHeight != height); ++i) {
-        window.yieldToSystem();
-        window.getSize(shownWidth, shownHeight);
-    }
-    if (shownWidth != width || shownHeight != height) return false;
-    // The context takes the new size of its drawable at a swap.
-    window.swapBuffers();
-    window.makeCurrent();
-    return true;
-}
-
-void startFrame(int width, int height) {
-    glViewport(0, 0, width, height);
-    glScissor(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    DrawState::resetAll();
-}
-
-std::vector<std::uint8_t> readFrame(int width, int height) {
-    DrawState::resetAll();
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
-    glFinish();
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    return rgb;
-}
-
 bool isLitPixel(const std::vector<std::uint8_t>& rgb, int width, int x, int y) {
     const std::uint8_t* pixel = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
     return std::max({pixel[0], pixel[1], pixel[2]}) >= 48;
@@ -248,27 +201,22 @@ PixelBox litBox(const std::vector<std::uint8_t>& rgb, int width, int height) {
     return box;
 }
 
-class MenuPicturesTest : public ::testing::Test {
+class MenuPicturesTest : public test::MenuWindowTest {
 protected:
-    void SetUp() override {
-        window = testing_support::openTestWindow(640, 480);
-        if (window == nullptr) GTEST_SKIP() << "no display for an OpenGL context";
-        VariableDatabase::instance().set("directory", VORLAK_DATA_DIRECTORY, AccessLevel::Program);
+    void prepare() override {
         // The keys a new player has, so that the help shows them.
         registerBuiltinCommands();
         ActionKeyMap::instance().resetToDefaults();
         currentLaunchOptions().listServerURL.clear();
         ServerListMenu::setDiscoveryTarget(SocketAddress{NetAddress::fromOctets(127, 0, 0, 1), 9});
-        MenuStack::instance().setViewport(&viewport);
-        mainMenu = std::make_unique<MainMenu>();
     }
-    void TearDown() override {
-        while (MenuStack::instance().isActive()) MenuStack::instance().pop();
-        MenuStack::instance().setViewport(nullptr);
+    void dropMenus() override {
         ownKeyMappingMenu.reset();
         ownSaveWorldMenu.reset();
         ownVideoFormatMenu.reset();
-        mainMenu.reset();
+    }
+    void TearDown() override {
+        MenuWindowTest::TearDown();
         ServerListMenu::setDiscoveryTarget(std::nullopt);
         unregisterBuiltinCommands();
     }
@@ -299,26 +247,14 @@ protected:
 
         startFrame(width, height);
         MenuStack::instance().render();
-        const auto rgb = readFrame(width, height);
-        if (const char* folder = std::getenv("VORLAK_TEST_PICTURES"); folder != nullptr && *folder != '\0')
-            writePngFile(std::filesystem::path(folder) /
-                             (name + "-" + std::to_string(width) + "x" + std::to_string(height) + ".png"),
-                         {width, height, PngColourType::rgb, rgb});
+        keepPicture(name + "-" + std::to_string(width) + "x" + std::to_string(height), width, height,
+                    readFrame(width, height));
     }
-
-    AppWindow* window = nullptr;
-    FixedViewport viewport;
-    std::unique_ptr<MainMenu> mainMenu;
 };
 
 TEST_F(MenuPicturesTest, EveryMenuFitsTheWindowWithoutOverlapsAtBothSizes) {
-    DisplayDevice* display = window->getDisplay();
     for (const auto& [width, height] : {std::array{640, 480}, std::array{1920, 1080}}) {
-        // Windows draws nothing of a window that, with its frame, reaches beyond the screen; an X
-        // server draws it all.
-        constexpr int kFrameRoom = 64;
-        if (VORLAK_WINDOWS_BUILD && display != nullptr &&
-            (width + kFrameRoom > display->getWidth() || height + kFrameRoom > display->getHeight())) {
+        if (!screenHolds(*window, width, height)) {
             std::printf("the screen holds no %d x %d window: not drawn\n", width, height);
             continue;
         }

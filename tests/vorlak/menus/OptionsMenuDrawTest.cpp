@@ -3,14 +3,12 @@
 // window, with the widest entry of every list; the lists show the renderer's settings when laid out
 // and change them when moved; and each menu is drawn.
 
-#include "GlTestWindow.h"
+#include "MenuDrawing.h"
 #include "OptionsMenuFixture.h"
 
 #include "config/ErrorReporting.h"
 #include "config/TranslationCatalog.h"
 #include "config/VariableDatabase.h"
-#include "media/PngWriter.h"
-#include "ogl/DrawState.h"
 #include "ogl/OpenGl.h"
 #include "render/MainView.h"
 #include "render/ViewRenderer.h"
@@ -31,11 +29,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,26 +39,11 @@
 namespace vorlak {
 namespace {
 
-using test::FixedViewport;
+using test::Box;
 using test::FormatListDisplay;
+using test::ShownControl;
 
 VariableDatabase& variables() { return VariableDatabase::instance(); }
-
-/// What a control covers on the screen, in window pixels.
-struct Box {
-    float left, bottom, right, top;
-    bool overlaps(const Box& other) const {
-        // A pixel of slack: a descent that touches the next line's ascent shows nothing.
-        return left + 1.0f < other.right && other.left + 1.0f < right && bottom + 1.0f < other.top &&
-               other.bottom + 1.0f < top;
-    }
-};
-
-std::string describe(const Box& box) {
-    std::ostringstream text;
-    text << "(" << box.left << ", " << box.bottom << ") to (" << box.right << ", " << box.top << ")";
-    return text.str();
-}
 
 /// The label, the arrow's gap and the widest text the control can show.
 Box boxOf(HUDuiWidget& control) {
@@ -77,76 +58,28 @@ Box boxOf(HUDuiWidget& control) {
     if (const std::string label = control.getLabel(); !label.empty())
         left = labelStartX(control.getX(), control.getLabelWidth(),
                            font.getStringWidth(label) + font.getStringWidth("99"));
-    return Box{left, control.getY() - font.getDescent(), control.getX() + widest,
-               control.getY() + font.getAscent()};
+    return Box{.left = left,
+               .bottom = control.getY() - font.getDescent(),
+               .right = control.getX() + widest,
+               .top = control.getY() + font.getAscent()};
 }
 
-/// Every control with something to show lies inside the window and clear of every other.
+/// Every control with something to show lies inside the window and clear of every other, but for
+/// a pixel: a descent that touches the next line's ascent shows nothing.
 void expectClearLayout(MenuDialog& menu, int width, int height, const std::string& name) {
-    std::vector<std::pair<std::size_t, Box>> shown;
+    std::vector<ShownControl> shown;
     auto& controls = menu.getControls();
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const Box box = boxOf(*controls[i]);
-        if (box.right <= box.left) continue;
-        EXPECT_GE(box.left, 0.0f) << name << " control " << i << " " << describe(box);
-        EXPECT_GE(box.bottom, 0.0f) << name << " control " << i << " " << describe(box);
-        EXPECT_LE(box.right, static_cast<float>(width)) << name << " control " << i << " " << describe(box);
-        EXPECT_LE(box.top, static_cast<float>(height)) << name << " control " << i << " " << describe(box);
-        for (const auto& [other, otherBox] : shown)
-            EXPECT_FALSE(box.overlaps(otherBox))
-                << name << " at " << width << ": control " << i << " " << describe(box)
-                << " overlaps control " << other << " " << describe(otherBox);
-        shown.emplace_back(i, box);
+        if (box.right > box.left) shown.push_back({i, box});
     }
+    test::expectInsideAndApart(shown, width, height, name, 1.0f);
 }
 
-int brightPixels(const std::vector<std::uint8_t>& rgb, int width, int x0, int y0, int x1, int y1) {
-    int count = 0;
-    for (int y = std::max(y0, 0); y < y1; ++y)
-        for (int x = std::max(x0, 0); x < std::min(x1, width); ++x) {
-            const std::uint8_t* pixel = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
-            if (pixel[0] > 100 && pixel[1] > 100 && pixel[2] > 100) ++count;
-        }
-    return count;
-}
+/// Lit above 100 in every channel.
+constexpr int kBright = 101;
 
-/// Sizes the window, draws the stack's top menu as the game does and reads the picture back; it is
-/// also written to the folder that VORLAK_TEST_PICTURES names.
-std::vector<std::uint8_t> drawTopMenu(AppWindow& window, int width, int height, const std::string& name) {
-    window.setSize(width, height);
-    int shownWidth = 0;
-    int shownHeight = 0;
-    for (int i = 0; i < 50 && (shownWidth != width || shownHeight != height); ++i) {
-        window.yieldToSystem();
-        window.getSize(shownWidth, shownHeight);
-    }
-    if (shownWidth != width || shownHeight != height) return {};
-    window.swapBuffers();
-    window.makeCurrent();
-    glViewport(0, 0, width, height);
-    glScissor(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    DrawState::resetAll();
-    MenuStack::instance().render();
-    DrawState::resetAll();
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
-    glFinish();
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    if (const char* folder = std::getenv("VORLAK_TEST_PICTURES"); folder != nullptr && *folder != '\0')
-        writePngFile(std::filesystem::path(folder) / (name + "-" + std::to_string(width) + ".png"),
-                     {width, height, PngColourType::rgb, rgb});
-    return rgb;
-}
-
-class OptionsMenuDrawTest : public ::testing::Test {
+class OptionsMenuDrawTest : public test::MenuWindowTest {
 protected:
     struct Phase {
         explicit Phase(AppWindow& window) : view(window), renderer(view), panel(view, renderer) {}
@@ -155,31 +88,24 @@ protected:
         ControlPanel panel;
     };
 
-    void SetUp() override {
-        window = testing_support::openTestWindow(640, 480);
-        if (window == nullptr) GTEST_SKIP() << "no display for an OpenGL context";
-        variables().set("directory", VORLAK_DATA_DIRECTORY, AccessLevel::Program);
+    void prepare() override {
         static Phase* phase = new Phase(*window);
         PlayingState& state = playingState();
         state.display = &display;
         state.mainView = &phase->view;
         state.renderer = &phase->renderer;
         state.controlPanel = &phase->panel;
-        MenuStack::instance().setViewport(&viewport);
-        mainMenu = std::make_unique<MainMenu>();
     }
     void TearDown() override {
         if (window == nullptr) return;
         PlayingState& state = playingState();
         state.display = nullptr;
-        while (MenuStack::instance().isActive()) MenuStack::instance().pop();
-        MenuStack::instance().setViewport(nullptr);
-        menus.clear();
-        mainMenu.reset();
+        MenuWindowTest::TearDown();
         state.mainView = nullptr;
         state.renderer = nullptr;
         state.controlPanel = nullptr;
     }
+    void dropMenus() override { menus.clear(); }
     template <class Menu>
     Menu& make() {
         menus.push_back(std::make_unique<Menu>());
@@ -190,10 +116,7 @@ protected:
         return playingState().controlPanel->messages().list(3);
     }
 
-    AppWindow* window = nullptr;
     FormatListDisplay display{45};
-    FixedViewport viewport;
-    std::unique_ptr<MainMenu> mainMenu;
     std::vector<std::unique_ptr<MenuDialog>> menus;
 };
 
@@ -350,27 +273,23 @@ TEST_F(OptionsMenuDrawTest, EachMenuIsDrawnAtTwoWindowSizes) {
     auto& options = make<OptionsMenu>();
     auto& gui = make<GuiOptionsMenu>();
     auto& formats = make<VideoFormatMenu>();
-    DisplayDevice* screen = window->getDisplay();
     for (const auto& [width, height] : {std::array{640, 480}, std::array{1920, 1080}}) {
-        // Windows draws nothing of a window that, with its frame, reaches beyond the screen.
-        constexpr int kFrameRoom = 64;
-        if (VORLAK_WINDOWS_BUILD && screen != nullptr &&
-            (width + kFrameRoom > screen->getWidth() || height + kFrameRoom > screen->getHeight()))
-            continue;
+        if (!test::screenHolds(*window, width, height)) continue;
         viewport.w = width;
         viewport.h = height;
         for (const auto& [menu, name] : {std::pair<MenuDialog*, const char*>{&options, "options-menu"},
                                          {&gui, "gui-options-menu"},
                                          {&formats, "video-format-menu"}}) {
             MenuStack::instance().push(menu);
-            const auto rgb = drawTopMenu(*window, width, height, name);
+            const auto rgb = test::drawTopMenu(*window, width, height, name);
             ASSERT_FALSE(rgb.empty()) << "the screen holds no " << width << " x " << height << " window";
             // Every row with a text shows something on its line.
             for (const auto& control : menu->getControls()) {
                 const Box box = boxOf(*control);
                 if (box.right <= box.left) continue;
-                EXPECT_GT(brightPixels(rgb, width, static_cast<int>(box.left), static_cast<int>(box.bottom),
-                                       static_cast<int>(box.right), static_cast<int>(box.top)),
+                EXPECT_GT(test::brightPixels(rgb, width, height, static_cast<int>(box.left),
+                                             static_cast<int>(box.bottom), static_cast<int>(box.right),
+                                             static_cast<int>(box.top), kBright),
                           3)
                     << name << " at " << width << ", row at " << control->getY();
             }

@@ -4,10 +4,10 @@
 // a size the test sets, and an audio device on which one effect loads, so that sound can run.
 
 #include "FakeAudioDevice.h"
+#include "MenuDrawing.h"
 
 #include "system/DisplayDevice.h"
 #include "system/sound/Sound.h"
-#include "vorlak/menus/MenuStack.h"
 
 #include <memory>
 #include <optional>
@@ -39,17 +39,6 @@ protected:
         switches.push_back(index);
         return switchSucceeds;
     }
-};
-
-/// A view of the size the test sets; menus lay out in it.
-class FixedViewport : public MenuViewport {
-public:
-    int width() const override { return w; }
-    int height() const override { return h; }
-    void addResizeHook(AppWindow::Hook, void*) override {}
-    void removeResizeHook(AppWindow::Hook, void*) override {}
-    int w = 640;
-    int h = 480;
 };
 
 /// Sound that starts without files or output: one short effect loads.

@@ -5,13 +5,7 @@ target_include_directories(options_menu_tests PRIVATE ${PROJECT_SOURCE_DIR}/test
 
 # The same menus laid out, keyed and drawn with the game's font, view and renderer in a window.
 vorlak_test(options_menu_draw_tests OPENS_WINDOWS SOURCES OptionsMenuDrawTest.cpp ${VORLAK_OGL_TEST_SUPPORT}
-            LIBRARIES vorlak_game vorlak_system)
-target_include_directories(options_menu_draw_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/ogl
-                                                           ${PROJECT_SOURCE_DIR}/tests/system/sound)
+            LIBRARIES vorlak_menu_drawing)
+target_include_directories(options_menu_draw_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/system/sound)
 target_compile_definitions(options_menu_draw_tests PRIVATE VORLAK_DATA_DIRECTORY="${PROJECT_BINARY_DIR}/data")
-if(WIN32)
-    target_compile_definitions(options_menu_draw_tests PRIVATE VORLAK_WINDOWS_BUILD=1)
-else()
-    target_compile_definitions(options_menu_draw_tests PRIVATE VORLAK_WINDOWS_BUILD=0)
-endif()
 add_dependencies(options_menu_draw_tests data)

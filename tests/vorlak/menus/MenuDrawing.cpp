@@ -1,0 +1,135 @@
+#include "MenuDrawing.h"
+
+#include "GlTestWindow.h"
+
+#include "config/VariableDatabase.h"
+#include "media/PngWriter.h"
+#include "ogl/DrawState.h"
+#include "ogl/OpenGl.h"
+#include "system/DisplayDevice.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+namespace vorlak::test {
+
+bool waitForWindowSize(AppWindow& window, int width, int height) {
+    window.setSize(width, height);
+    int shownWidth = 0;
+    int shownHeight = 0;
+    for (int i = 0; i < 50 && (shownWidth != width || shownHeight != height); ++i) {
+        window.yieldToSystem();
+        window.getSize(shownWidth, shownHeight);
+    }
+    return shownWidth == width && shownHeight == height;
+}
+
+bool resizeWindow(AppWindow& window, int width, int height) {
+    if (!waitForWindowSize(window, width, height)) return false;
+    window.swapBuffers();
+    window.makeCurrent();
+    return true;
+}
+
+bool screenHolds(AppWindow& window, int width, int height, int frameRoom) {
+    const DisplayDevice* display = window.getDisplay();
+    return !VORLAK_WINDOWS_BUILD || display == nullptr ||
+           (width + frameRoom <= display->getWidth() && height + frameRoom <= display->getHeight());
+}
+
+void startFrame(int width, int height) {
+    glViewport(0, 0, width, height);
+    glScissor(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    DrawState::resetAll();
+}
+
+std::vector<std::uint8_t> readPixels(int width, int height) {
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    glFinish();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    return rgb;
+}
+
+std::vector<std::uint8_t> readFrame(int width, int height) {
+    DrawState::resetAll();
+    return readPixels(width, height);
+}
+
+void keepPicture(const std::string& name, int width, int height, const std::vector<std::uint8_t>& rgb) {
+    const char* folder = std::getenv("VORLAK_TEST_PICTURES");
+    if (folder == nullptr || *folder == '\0') return;
+    writePngFile(std::filesystem::path(folder) / (name + ".png"), {width, height, PngColourType::rgb, rgb});
+}
+
+std::vector<std::uint8_t> drawTopMenu(AppWindow& window, int width, int height, const std::string& name) {
+    if (!resizeWindow(window, width, height)) return {};
+    startFrame(width, height);
+    MenuStack::instance().render();
+    auto rgb = readFrame(width, height);
+    keepPicture(name + "-" + std::to_string(width), width, height, rgb);
+    return rgb;
+}
+
+int brightPixels(const std::vector<std::uint8_t>& rgb, int width, int height, int x0, int y0, int x1, int y1,
+                 int level) {
+    int count = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, height); ++y)
+        for (int x = std::max(x0, 0); x < std::min(x1, width); ++x) {
+            const std::uint8_t* pixel = &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                              static_cast<std::size_t>(x)) *
+                                             3];
+            if (pixel[0] >= level && pixel[1] >= level && pixel[2] >= level) ++count;
+        }
+    return count;
+}
+
+std::string describe(const Box& box) {
+    std::ostringstream text;
+    text << "(" << box.left << ", " << box.bottom << ") to (" << box.right << ", " << box.top << ")";
+    return text.str();
+}
+
+void expectInsideAndApart(const std::vector<ShownControl>& shown, int width, int height,
+                          const std::string& what, float slack) {
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const auto& [index, box] = shown[i];
+        const std::string where = what + " at " + std::to_string(width) + ": control " +
+                                  std::to_string(index) + " " + describe(box);
+        EXPECT_GE(box.left, 0.0f) << where;
+        EXPECT_GE(box.bottom, 0.0f) << where;
+        EXPECT_LE(box.right, static_cast<float>(width)) << where;
+        EXPECT_LE(box.top, static_cast<float>(height)) << where;
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(box.overlaps(shown[j].box, slack))
+                << where << " overlaps control " << shown[j].index << " " << describe(shown[j].box);
+    }
+}
+
+void MenuWindowTest::SetUp() {
+    window = testing_support::openTestWindow(640, 480);
+    if (window == nullptr) GTEST_SKIP() << "no display for an OpenGL context";
+    VariableDatabase::instance().set("directory", VORLAK_DATA_DIRECTORY, AccessLevel::Program);
+    prepare();
+    MenuStack::instance().setViewport(&viewport);
+    mainMenu = std::make_unique<MainMenu>();
+}
+
+void MenuWindowTest::TearDown() {
+    while (MenuStack::instance().isActive()) MenuStack::instance().pop();
+    MenuStack::instance().setViewport(nullptr);
+    dropMenus();
+    mainMenu.reset();
+}
+
+} // namespace vorlak::test
