@@ -20,6 +20,16 @@ if(VORLAK_SANITIZE)
     add_link_options(${VORLAK_SANITIZER_FLAGS})
 endif()
 
+# Fuzzing: every library carries the coverage that guides the fuzzer and the sanitizers that
+# catch what it provokes; only the fuzz targets link the fuzzer's own main.
+if(VORLAK_FUZZ)
+    set(VORLAK_FUZZ_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+                          -fno-omit-frame-pointer)
+    # clang knows the printf checks under another name than the one the headers give for g++.
+    add_compile_options(${VORLAK_FUZZ_FLAGS} -Wno-ignored-attributes)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
 if(WIN32)
     add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
     # One folder that runs on any Windows machine: no MinGW runtime DLLs beside the programs.

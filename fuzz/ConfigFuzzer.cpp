@@ -1,0 +1,101 @@
+// A configuration file as the player's folder holds it, run line by line. What it leaves must
+// write out in a form that reads back as itself: reading the written lines on top changes
+// nothing, so no setting is lost or altered between runs. Every variable is also evaluated, as
+// the game does with the numeric ones.
+#include "config/BuiltinCommands.h"
+#include "config/ConfigFile.h"
+#include "config/GameVariables.h"
+#include "config/KeyBindings.h"
+#include "config/VariableDatabase.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vorlak {
+namespace {
+
+std::map<std::string, std::string>& baseline() {
+    static std::map<std::string, std::string> values;
+    return values;
+}
+
+std::vector<std::string> allVariables() {
+    std::vector<std::string> names;
+    VariableDatabase::instance().iterate(
+        [](const std::string& name, void* out) {
+            static_cast<std::vector<std::string>*>(out)->push_back(name);
+        },
+        &names);
+    return names;
+}
+
+/// What writing the configuration file would put in it.
+std::string written() {
+    std::ostringstream out;
+    VariableDatabase::instance().iteratePersistent(ConfigFile::writeVariableLine, &out);
+    KeyBindings::instance().iterate(ConfigFile::writeBindingLine, &out);
+    return out.str();
+}
+
+/// Back to the state before the input: the defaults' variables, no others, no bindings.
+void restore() {
+    VariableDatabase& database = VariableDatabase::instance();
+    for (const std::string& name : allVariables()) {
+        const auto kept = baseline().find(name);
+        if (kept == baseline().end())
+            database.unset(name, AccessLevel::Program);
+        else if (database.get(name) != kept->second)
+            database.set(name, kept->second, AccessLevel::Program);
+    }
+    std::vector<std::pair<std::string, bool>> keys;
+    KeyBindings::instance().iterate(
+        [](const std::string& key, bool press, const std::string&, void* out) {
+            static_cast<std::vector<std::pair<std::string, bool>>*>(out)->emplace_back(key, press);
+        },
+        &keys);
+    for (const auto& [text, press] : keys) {
+        KeyEvent key;
+        if (KeyBindings::instance().parseKey(text, key)) KeyBindings::instance().unbind(key, press);
+    }
+}
+
+void prepare() {
+    registerBuiltinCommands();
+    loadGameVariableDefaults();
+    for (const std::string& name : allVariables()) baseline()[name] = VariableDatabase::instance().get(name);
+}
+
+} // namespace
+} // namespace vorlak
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace vorlak;
+    static const bool ready = (prepare(), true);
+    (void)ready;
+
+    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    ConfigFile::instance().readStream(in);
+    for (const std::string& name : allVariables()) (void)VariableDatabase::instance().eval(name);
+
+    const std::string first = written();
+    std::istringstream again(first);
+    ConfigFile::instance().readStream(again);
+    const std::string second = written();
+    if (first != second) {
+        std::fprintf(stderr,
+                     "the written configuration does not read back as itself\n--- written\n%s--- "
+                     "after reading it back\n%s",
+                     first.c_str(), second.c_str());
+        std::abort();
+    }
+    restore();
+    return 0;
+}
