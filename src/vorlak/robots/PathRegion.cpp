@@ -54,6 +54,11 @@ void PathRegion::replaceNeighbour(const PathRegion* from, PathRegion* to) {
     if (found != neighbours_.end()) *found = to;
 }
 
+void PathRegion::forgetNeighbour(const PathRegion* region) {
+    std::replace(neighbours_.begin(), neighbours_.end(), const_cast<PathRegion*>(region),
+                 static_cast<PathRegion*>(nullptr));
+}
+
 void PathRegion::insertCorner(const PathRegion* from, PathRegion* to, const PathPoint& point, bool before) {
     const auto found = std::find(neighbours_.begin(), neighbours_.end(), from);
     if (found == neighbours_.end()) return;

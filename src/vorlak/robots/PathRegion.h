@@ -39,6 +39,8 @@ public:
     void addCorner(const PathPoint& point, PathRegion* neighbour);
     /// The first neighbour entry equal to `from` becomes `to`.
     void replaceNeighbour(const PathRegion* from, PathRegion* to);
+    /// Every neighbour entry equal to `region` becomes null.
+    void forgetNeighbour(const PathRegion* region);
     /// Splits the first edge that borders `from` at the point: the part before the point (when
     /// `before`) or after it now borders `to`.
     void insertCorner(const PathRegion* from, PathRegion* to, const PathPoint& point, bool before);

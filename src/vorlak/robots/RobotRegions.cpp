@@ -13,16 +13,28 @@ namespace vorlak {
 
 namespace {
 
+/// Deletes a region, first clearing every reference to it and from it in the list. A region's
+/// own destructor only tells the neighbours it lists; cuts along edges that coincide with earlier
+/// ones (two obstacles with one footprint) can leave a region pointing at one that no longer
+/// lists it back, and that pointer must not outlive the region it names.
+void discard(PathRegionList& list, std::unique_ptr<PathRegion> region) {
+    for (const auto& other : list)
+        if (other) other->forgetNeighbour(region.get());
+    for (int i = 0; i < region->cornerCount(); ++i)
+        if (PathRegion* neighbour = region->getNeighbour(i)) region->forgetNeighbour(neighbour);
+}
+
 /// Removes the region in slot i of the visited range [0, n): the range's last entry takes its
 /// slot and the list's last entry takes that one, so that the slot is visited again next.
 void removeVisited(PathRegionList& list, std::size_t i, std::size_t& n) {
-    const std::unique_ptr<PathRegion> removed = std::move(list[i]);
+    std::unique_ptr<PathRegion> removed = std::move(list[i]);
     const std::size_t lastVisited = n - 1;
     const std::size_t last = list.size() - 1;
     if (i != lastVisited) list[i] = std::move(list[lastVisited]);
     if (lastVisited != last) list[lastVisited] = std::move(list[last]);
     list.pop_back();
     --n;
+    discard(list, std::move(removed));
 }
 
 std::uint64_t listVersion = 0;
@@ -36,16 +48,21 @@ PathRegionList& robotRegions() {
     return regions;
 }
 
+void clearRegions(PathRegionList& list) {
+    for (const auto& region : list)
+        for (int i = 0; i < region->cornerCount(); ++i)
+            if (PathRegion* neighbour = region->getNeighbour(i)) region->forgetNeighbour(neighbour);
+    list.clear();
+}
+
 void clearRobotRegions() {
     ++listVersion;
-    PathRegionList& list = robotRegions();
-    // One at a time, so that each region still finds its neighbours to tell.
-    while (!list.empty()) list.pop_back();
+    clearRegions(robotRegions());
 }
 
 void buildRegions(const WorldMap& world, PathRegionList& list) {
     ++listVersion;
-    while (!list.empty()) list.pop_back();
+    clearRegions(list);
     const float r = VariableCache::tankRadius;
     const float size = VariableDatabase::instance().eval(GameVariables::WorldSize);
     const float lo = -size / 2.0f + r;
@@ -122,6 +139,8 @@ void cutRegionsByObstacle(PathRegionList& list, const Obstacle& obstacle) {
             inner = std::move(piece);
             current = inner.get();
         }
+        // The part inside the footprint is no ground.
+        if (inner) discard(list, std::move(inner));
         ++i;
     }
 }

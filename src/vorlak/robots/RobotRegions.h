@@ -29,6 +29,10 @@ void buildRegions(const WorldMap& world, PathRegionList& list);
 /// Deletes every region of the shared list.
 void clearRobotRegions();
 
+/// Deletes every region of a list, dropping all their links first, so that no region's
+/// destructor follows a link to one already deleted.
+void clearRegions(PathRegionList& list);
+
 /// Counts every change made here to a region list, so that what indexes one can tell when it is
 /// out of date.
 std::uint64_t regionListVersion();

@@ -42,7 +42,7 @@ bool inList(const PathRegionList& list, const PathRegion* region) {
 class RobotRegionsTest : public UserTankTest {
 protected:
     void TearDown() override {
-        regions.clear();
+        clearRegions(regions);
         UserTankTest::TearDown();
     }
 
@@ -225,6 +225,36 @@ TEST_F(RobotRegionsTest, AFootprintOverAWholePieceDeletesItAndItsNeighbourForget
     ASSERT_EQ(regions.size(), 1u);
     ASSERT_EQ(regions[0].get(), &a);
     for (int i = 0; i < a.cornerCount(); ++i) EXPECT_EQ(a.getNeighbour(i), nullptr);
+}
+
+TEST_F(RobotRegionsTest, TwoBoxesWithOneFootprintLeaveNoLinkToADeletedPiece) {
+    // World data from a server: a 512-unit world with two rotated boxes that stand on the same
+    // footprint. The second cut runs along the edges of the first, which once left a piece linked
+    // to one already deleted; building and deleting the map must touch no freed memory.
+    const std::vector<std::uint8_t> data{
+        0x00, 0x1e, 0x68, 0x65, 0x00, 0x01, 0x44, 0x00, 0x00, 0xc0, 0x03, 0x86, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x40, 0xad, 0xec, 0x39, 0x40, 0xfd, 0xf6, 0x00, 0x41, 0x4c, 0xec, 0x00, 0x41,
+        0x16, 0xb8, 0x52, 0x00, 0x00, 0x1d, 0x62, 0x78, 0x43, 0x05, 0xf0, 0x98, 0xc0, 0x03, 0x86,
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0xad, 0xec, 0x39, 0x40, 0xfd, 0xf6, 0x00, 0x41, 0x4c,
+        0xec, 0x00, 0x41, 0x16, 0xb8, 0x52, 0x00, 0x00, 0x1d, 0x62, 0x78, 0x43, 0x05, 0xf0, 0x98,
+        0xc0, 0x03, 0x86, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0xad, 0xec, 0x39, 0x40, 0xfd, 0xf6,
+        0x00, 0x41, 0x4c, 0xec, 0x00, 0x41, 0x0f, 0x0f, 0x00, 0x0c, 0x00, 0x00, 0x65, 0x64};
+    WorldDecoder decoder;
+    ASSERT_TRUE(decoder.decode(data));
+    const auto decoded = decoder.takeWorld();
+    ASSERT_EQ(decoded->getBoxes().size(), 2u);
+    buildRegions(*decoded, regions);
+    ASSERT_GT(regions.size(), 1u);
+    EXPECT_EQ(regionsContaining(regions, {133.94f, -2.06f}), 0) << "the boxes' ground is cut out";
+    for (const auto& region : regions) {
+        for (int i = 0; i < region->cornerCount(); ++i) {
+            if (const PathRegion* neighbour = region->getNeighbour(i)) {
+                EXPECT_TRUE(inList(regions, neighbour));
+            }
+        }
+    }
+    clearRegions(regions);
+    EXPECT_TRUE(regions.empty());
 }
 
 TEST_F(RobotRegionsTest, TheRegionUnderAPointIsTheOneAWalkOverTheWholeListFinds) {
