@@ -19,7 +19,6 @@
 #include "vorlak/menus/MainMenu.h"
 #include "vorlak/menus/MenuStack.h"
 #include "vorlak/menus/OptionsMenu.h"
-#include "vorlak/menus/SaveWorldMenu.h"
 #include "vorlak/menus/VideoFormatMenu.h"
 #include "vorlak/startup/LaunchOptions.h"
 
@@ -88,10 +87,8 @@ void openServerList(MainMenu& main) {
     browser->selectRow(0);
 }
 
-/// Menus that the options menu does not open here (yet, or because the screen offers one format
-/// only), made by the test so that they are looked at all the same.
-std::unique_ptr<KeyMappingMenu> ownKeyMappingMenu;
-std::unique_ptr<SaveWorldMenu> ownSaveWorldMenu;
+/// The video format menu, which the options menu offers only where the screen has two formats or
+/// more, made by the test where it has one so that it is looked at all the same.
 std::unique_ptr<VideoFormatMenu> ownVideoFormatMenu;
 
 template <class Menu>
@@ -102,7 +99,7 @@ void openOrPushOwn(MainMenu& main, OptionsItem which, std::unique_ptr<Menu>& own
     MenuStack::instance().push(own.get());
 }
 
-void openKeyMapping(MainMenu& main) { openOrPushOwn(main, OptionsItem::KeyMapping, ownKeyMappingMenu); }
+void openKeyMapping(MainMenu& main) { openOptionsItem(main, OptionsItem::KeyMapping); }
 
 void openQuickKeys(MainMenu& main) {
     openKeyMapping(main);
@@ -133,8 +130,7 @@ std::vector<MenuShot> menuShots() {
         {"gui-options-menu", [](MainMenu& main) { openOptionsItem(main, OptionsItem::GuiOptions); }},
         {"key-mapping-menu", openKeyMapping},
         {"quick-keys-menu", openQuickKeys},
-        {"save-world-menu",
-         [](MainMenu& main) { openOrPushOwn(main, OptionsItem::SaveWorld, ownSaveWorldMenu); }},
+        {"save-world-menu", [](MainMenu& main) { openOptionsItem(main, OptionsItem::SaveWorld); }},
     };
     for (int page = 0; page < 9; ++page)
         shots.push_back({std::string("help-").append(std::to_string(page + 1)), [page](MainMenu&) {
@@ -210,11 +206,7 @@ protected:
         currentLaunchOptions().listServerURL.clear();
         ServerListMenu::setDiscoveryTarget(SocketAddress{NetAddress::fromOctets(127, 0, 0, 1), 9});
     }
-    void dropMenus() override {
-        ownKeyMappingMenu.reset();
-        ownSaveWorldMenu.reset();
-        ownVideoFormatMenu.reset();
-    }
+    void dropMenus() override { ownVideoFormatMenu.reset(); }
     void TearDown() override {
         MenuWindowTest::TearDown();
         ServerListMenu::setDiscoveryTarget(std::nullopt);
@@ -267,11 +259,13 @@ TEST_F(MenuPicturesTest, EveryMenuFitsTheWindowWithoutOverlapsAtBothSizes) {
             mainMenu->getControls()[MainMenu::kFirstItem]->setFocus();
             MenuDialog* before = MenuStack::instance().top();
             shot.open(*mainMenu);
+            // Every menu is reached by its keys; a menu that does not open is a fault, not a
+            // picture to skip.
             if (shot.name != "main-menu" && MenuStack::instance().top() == before) {
-                std::printf("%s: not reached from the menus\n", shot.name.c_str());
+                ADD_FAILURE() << shot.name << ": not reached from the main menu";
             } else if (shot.name != "main-menu" && shot.name != "options-menu" &&
                        MenuStack::instance().top() == mainMenu->getOptionsMenu()) {
-                std::printf("%s: not opened by the options menu\n", shot.name.c_str());
+                ADD_FAILURE() << shot.name << ": not opened by the options menu";
             } else {
                 lookAtTopMenu(shot.name, width, height);
             }
