@@ -100,11 +100,19 @@ TEST_F(HelpMenuTest, PageKeysTurnRoundTheRingOfNinePages) {
 }
 
 TEST_F(HelpMenuTest, EveryPageHasItsRowsUnderTheTitleAndTheHint) {
-    const std::vector<std::size_t> rowCounts{35, 19, 17, 18, 18, 19, 18, 18, 22};
+    // Each page's rows and, at 800 x 480, its text column: half the width less a twentieth of the
+    // height for the controls and the credits, 0.35 of the width for the two pages of flag names,
+    // a sixth of the height for running text.
+    struct PageShape {
+        std::size_t rows;
+        float column;
+    };
+    const std::vector<PageShape> shapes{{35, 376.0f}, {19, 80.0f}, {17, 80.0f}, {18, 80.0f}, {18, 280.0f},
+                                        {19, 280.0f}, {18, 80.0f}, {18, 80.0f}, {22, 376.0f}};
     HelpMenu* page = HelpMenu::getHelpPage(nullptr, true);
-    for (const std::size_t rows : rowCounts) {
+    for (const PageShape& shape : shapes) {
         SCOPED_TRACE(pageTitle(page));
-        EXPECT_EQ(page->getControls().size(), HelpMenu::kFirstRow + rows);
+        EXPECT_EQ(page->getControls().size(), HelpMenu::kFirstRow + shape.rows);
         page->onResize(800, 480);
         const auto& controls = page->getControls();
         EXPECT_FLOAT_EQ(controls[0]->getY(), 480.0f - 32.0f);
@@ -112,16 +120,13 @@ TEST_F(HelpMenuTest, EveryPageHasItsRowsUnderTheTitleAndTheHint) {
         EXPECT_FLOAT_EQ(controls[1]->getX(), 405.0f);
         EXPECT_EQ(controls[1]->getLabel(), "Page Up for previous page");
         const float column = page->textColumnX(800, 480);
+        EXPECT_FLOAT_EQ(column, shape.column);
         for (std::size_t i = HelpMenu::kFirstRow; i < controls.size(); ++i) {
             EXPECT_FLOAT_EQ(controls[i]->getX(), column);
             EXPECT_FLOAT_EQ(controls[i]->getY(), 435.5f - 15.0f - 10.0f * static_cast<float>(i - 2));
         }
         page = HelpMenu::getHelpPage(page, true);
     }
-    // The three text columns.
-    EXPECT_FLOAT_EQ(HelpMenu::getHelpPage(nullptr, true)->textColumnX(800, 480), 376.0f);
-    EXPECT_FLOAT_EQ(HelpMenu::getHelpPage(HelpMenu::getHelpPage(nullptr, true), true)->textColumnX(800, 480),
-                    80.0f);
 }
 
 TEST_F(HelpMenuTest, TheControlsPageShowsTheKeysBoundWhenItIsLaidOut) {
