@@ -65,6 +65,31 @@ TEST_F(MainMenuTest, ItemsStandInAColumnSizedByTheWindowHeight) {
     EXPECT_EQ(MainMenu::getMenuFont(), nullptr);
 }
 
+TEST_F(MainMenuTest, TheQuitMenuCentresItsTwoLinesUnderTheTop) {
+    MenuStack::instance().push(mainMenu.get());
+    item(MainMenuItem::Quit)->setFocus();
+    ASSERT_TRUE(HUDui::dispatchKeyPress(character(KeyCharacters::Enter)));
+    QuitMenu* quit = mainMenu->getQuitMenu();
+    ASSERT_NE(quit, nullptr);
+    quit->onResize(800, 600);
+    // The help line stands a tenth of the height and one and a half of its own lines under the
+    // top, the question three and a half of its own lines.
+    struct Line {
+        std::size_t control;
+        float fontHeight;
+        float y;
+    };
+    const float helpLine = 600.0f / 36.0f;
+    for (const Line line : {Line{0, helpLine, 600.0f - 60.0f - 1.5f * helpLine}, Line{1, 60.0f, 390.0f}}) {
+        SCOPED_TRACE(line.control);
+        const auto& caption = static_cast<const HUDuiCaption&>(*quit->getControls()[line.control]);
+        EXPECT_FLOAT_EQ(caption.getFont().getHeight(), line.fontHeight);
+        EXPECT_FLOAT_EQ(caption.getY(), line.y);
+        EXPECT_NEAR(2.0f * caption.getX() + caption.getFont().getStringWidth(caption.getString()), 800.0f,
+                    0.01f);
+    }
+}
+
 TEST_F(MainMenuTest, UpAndDownWalkOnlyTheFourItems) {
     MenuStack::instance().push(mainMenu.get());
     EXPECT_EQ(HUDui::getFocus(), item(MainMenuItem::JoinGame));
