@@ -24,6 +24,7 @@
 #include "vorlak/menus/MenuStack.h"
 #include "vorlak/play/AlertText.h"
 #include "vorlak/play/ClientCommands.h"
+#include "vorlak/play/FrameTimings.h"
 #include "vorlak/play/GameWorld.h"
 #include "vorlak/play/JoinGame.h"
 #include "vorlak/play/MessagePosting.h"
@@ -212,6 +213,7 @@ bool FrameLoop::runPass() {
 
     refreshVariableCache();
     const float dt = tickFrameClock();
+    beginPassTiming();
     readServerMessages();
     yield();
     predictRemoteTanks();
@@ -245,6 +247,7 @@ bool FrameLoop::runPass() {
     sendUserTankState();
     sendRobotStates();
     yield();
+    endPassTiming();
     return true;
 }
 
@@ -254,6 +257,7 @@ void FrameLoop::finish() {
         state.savedVolume = -1;
     }
     if (state.mainView != nullptr) state.mainView->getWindow().showWindow(false);
+    flushFrameTimings();
 }
 
 void FrameLoop::predictRemoteTanks() {
@@ -686,6 +690,7 @@ void FrameLoop::drawFakeCursor() {
 
 void FrameLoop::drawFrame(float dt) {
     if (state.renderer == nullptr || state.mainView == nullptr) return;
+    beginDrawTiming();
     countFrameRate(dt);
     if (auto* background = dynamic_cast<BackgroundRenderer*>(state.renderer->getBackground()))
         background->addCloudDrift(1.0f * dt, 0.731f * dt);
@@ -704,6 +709,7 @@ void FrameLoop::drawFrame(float dt) {
     saveRequestedScreenshots();
     state.mainView->getWindow().swapBuffers();
     if (SceneIndex* scene = state.renderer->sceneIndex()) scene->clearMoving();
+    endDrawTiming(state.localTank != nullptr);
 }
 
 void FrameLoop::driveUserTank() {
