@@ -18,9 +18,9 @@
 #include "vorlak/menus/KeyMappingMenu.h"
 #include "vorlak/menus/MainMenu.h"
 #include "vorlak/menus/MenuKeyHandler.h"
-#include "vorlak/menus/MenuLayout.h"
 #include "vorlak/menus/MenuStack.h"
 #include "vorlak/menus/SaveWorldMenu.h"
+#include "vorlak/menus/StepRowLayout.h"
 #include "vorlak/menus/VideoFormatMenu.h"
 #include "vorlak/play/PlayingState.h"
 #include "vorlak/startup/ClientSettings.h"
@@ -202,18 +202,14 @@ HUDuiChoice& addOptionList(MenuDialog& menu, std::string_view label,
 float layoutOptionColumn(MenuDialog& menu, std::size_t first, std::size_t count, float x, float y,
                          float fontSize) {
     auto& controls = menu.getControls();
-    const int width = menu.getWidth();
     const int height = menu.getHeight();
-    if (count == 0 || first >= controls.size() || width <= 0 || height <= 0) return y;
-    // The shared layout sets a row's base line one line under the top: start one line above y.
+    if (count == 0 || first >= controls.size() || height <= 0) return y;
+    // The rows stand one font height apart: the height of the first row's font at its size.
     HUDuiWidget& top = *controls[first];
     top.setFontSize(fontSize, fontSize);
-    const float line = top.getFont().isValid() ? top.getFont().letterSpacing() : fontSize;
-    const auto windowWidth = static_cast<float>(width);
-    const auto windowHeight = static_cast<float>(height);
-    const std::vector<MenuRowStyle> rows(count, MenuRowStyle{fontSize / windowHeight, 0.0f});
-    const MenuColumn column{x / windowWidth, (y + line) / windowHeight, 0.0f};
-    return layoutMenuRows(controls, first, rows, column, width, height);
+    const float rowHeight = top.getFont().getHeight();
+    const std::vector<StepRowStyle> rows(count, StepRowStyle{fontSize / static_cast<float>(height)});
+    return layoutStepRows(controls, first, rows, x, y, rowHeight, height);
 }
 
 std::string_view textureReplaceSetting(bool lighting, int qualityLevel) {

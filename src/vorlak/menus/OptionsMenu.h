@@ -38,8 +38,8 @@ HUDuiChoice& addOptionList(MenuDialog& menu, std::string_view label,
                            std::span<const std::string_view> entries, int sliderSteps,
                            HUDuiWidget::Callback callback, char tag);
 
-/// Sizes controls[first, first + count) to fontSize pixels and sets them one under another in the
-/// shared row layout, the first with its base line at (x, y); returns the base line under the last.
+/// Sizes controls[first, first + count) to fontSize pixels and sets them one font height under
+/// another, the first with its base line at (x, y); returns the base line under the last.
 float layoutOptionColumn(MenuDialog& menu, std::size_t first, std::size_t count, float x, float y,
                          float fontSize);
 

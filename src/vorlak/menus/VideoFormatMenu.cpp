@@ -7,7 +7,7 @@
 #include "vorlak/menus/HUDui.h"
 #include "vorlak/menus/HUDuiCaption.h"
 #include "vorlak/menus/MainMenu.h"
-#include "vorlak/menus/MenuLayout.h"
+#include "vorlak/menus/StepRowLayout.h"
 #include "vorlak/play/PlayingState.h"
 
 #include <string>
@@ -192,14 +192,15 @@ void VideoFormatMenu::onResize(int newWidth, int newHeight) {
     y -= 2.0f * page.getFont().getHeight();
     centre(page, width, y);
 
-    // Three columns of ten at one, three and five eighths of the width, all from the row top.
-    const std::vector<MenuRowStyle> rows(kRowsPerColumn, MenuRowStyle{1.0f / 36.0f, 0.0f});
-    for (int c = 0; c < kRowsPerPage / kRowsPerColumn; ++c) {
-        const MenuColumn column{(static_cast<float>(c) + 0.5f) / 4.0f, height > 0.0f ? y / height : 0.0f,
-                                0.0f};
-        layoutMenuRows(controls, kFirstRow + static_cast<std::size_t>(c * kRowsPerColumn), rows, column,
-                       newWidth, newHeight);
-    }
+    // Three columns of ten at one, three and five eighths of the width, each row one font height
+    // under the one above it, the first one under the row top.
+    HUDuiCaption& first = row(0);
+    first.setFontSize(small, small);
+    const float rowHeight = first.getFont().getHeight();
+    const std::vector<StepRowStyle> rows(kRowsPerColumn, StepRowStyle{1.0f / 36.0f});
+    for (int c = 0; c < kRowsPerPage / kRowsPerColumn; ++c)
+        layoutStepRows(controls, kFirstRow + static_cast<std::size_t>(c * kRowsPerColumn), rows,
+                       width * (static_cast<float>(c) + 0.5f) / 4.0f, y - rowHeight, rowHeight, newHeight);
 }
 
 } // namespace vorlak

@@ -138,6 +138,46 @@ TEST_F(OptionsMenuDrawTest, EveryRowStaysOnTheScreenAndClearOfTheOthers) {
     }
 }
 
+TEST_F(OptionsMenuDrawTest, RowsStandOneFontHeightApartFromWhereEachColumnStarts) {
+    // The menu font's line spacing is a little more than its height, so a layout by line spacing
+    // drifts from the first row on.
+    auto& options = make<OptionsMenu>();
+    auto& gui = make<GuiOptionsMenu>();
+    auto& formats = make<VideoFormatMenu>();
+    viewport.w = 1920;
+    viewport.h = 1080;
+    const auto underTitle = [](MenuDialog& menu) {
+        const HUDuiWidget& title = *menu.getControls()[0];
+        return title.getY() - 0.6f * title.getFont().getHeight();
+    };
+    const auto underPage = [&] {
+        return formats.pageCaption().getY() - formats.row(0).getFont().getHeight();
+    };
+    struct Column {
+        MenuDialog* menu;
+        const char* name;
+        std::size_t first;
+        std::size_t last;
+    };
+    const std::size_t half = options.getControls().size() / 2;
+    const Column columns[] = {{&options, "options, left", 1, half},
+                              {&options, "options, right", half + 1, options.getControls().size() - 1},
+                              {&gui, "gui-options", 1, gui.getControls().size() - 1},
+                              {&formats, "video-format, first", 4, 13},
+                              {&formats, "video-format, second", 14, 23},
+                              {&formats, "video-format, third", 24, 33}};
+    for (const Column& column : columns) {
+        MenuStack::instance().push(column.menu);
+        const auto& controls = column.menu->getControls();
+        float y = column.menu == &formats ? underPage() : underTitle(*column.menu);
+        for (std::size_t i = column.first; i <= column.last; ++i) {
+            EXPECT_NEAR(controls[i]->getY(), y, 0.01f) << column.name << ", control " << i;
+            y -= controls[i]->getFont().getHeight();
+        }
+        MenuStack::instance().pop();
+    }
+}
+
 TEST_F(OptionsMenuDrawTest, ListsShowTheCurrentSettingsAndMoveTheRenderer) {
     variables().set("dither", "1", AccessLevel::Program);
     variables().set("texture", "linear", AccessLevel::Program);
