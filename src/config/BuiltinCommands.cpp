@@ -5,11 +5,13 @@
 #include "config/KeyBindings.h"
 #include "config/VariableDatabase.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <charconv>
 #include <cstdio>
 #include <iostream>
+#include <limits>
 #include <vector>
 
 namespace vorlak {
@@ -29,8 +31,33 @@ std::string join(const Arguments& words, std::size_t first) {
     return text;
 }
 
+// Whether a decimal number too large or too small for a double is too large: its first
+// significant digit stands at or above the units, counting the exponent.
+bool overflows(std::string_view number) {
+    const std::size_t exponentAt = number.find_first_of("eE");
+    const std::string_view digits = number.substr(0, exponentAt);
+    long long exponent = 0;
+    if (exponentAt != std::string_view::npos) {
+        std::string_view rest = number.substr(exponentAt + 1);
+        const bool negative = !rest.empty() && rest.front() == '-';
+        if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) rest.remove_prefix(1);
+        for (const char c : rest) {
+            if (c < '0' || c > '9') break;
+            exponent = std::min(exponent * 10 + (c - '0'), 1'000'000'000LL);
+        }
+        if (negative) exponent = -exponent;
+    }
+    const std::size_t point = std::min(digits.find('.'), digits.size());
+    const std::size_t firstSignificant = digits.find_first_not_of("0.");
+    if (firstSignificant == std::string_view::npos) return false;
+    const long long place = firstSignificant < point ? static_cast<long long>(point - firstSignificant) - 1
+                                                     : -static_cast<long long>(firstSignificant - point);
+    return place + exponent >= 0;
+}
+
 // The leading decimal number of a text, blanks before it skipped, as strtod reads it in the
-// "C" locale; false when the text does not begin with one.
+// "C" locale: a number beyond a double's range is infinite or 0, as its size gives. False when
+// the text does not begin with a number.
 bool leadingFloat(std::string_view text, double& value) {
     std::size_t at = 0;
     while (at < text.size() && isCommandBlank(text[at])) ++at;
@@ -42,6 +69,10 @@ bool leadingFloat(std::string_view text, double& value) {
     const auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
     if (error != std::errc() && error != std::errc::result_out_of_range) return false;
     if (end == first) return false;
+    if (error == std::errc::result_out_of_range)
+        value = overflows(std::string_view(first, static_cast<std::size_t>(end - first)))
+                    ? std::numeric_limits<double>::infinity()
+                    : 0.0;
     if (negative) value = -value;
     return true;
 }

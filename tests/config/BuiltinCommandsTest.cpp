@@ -79,6 +79,11 @@ TEST_F(BuiltinCommandsTest, ToggleAndMult) {
         {"set mv 0.1", "mult mv 3", "0.300000"},
         {"set mv --5", "mult mv 2", "0.000000"}, // one sign at most, as strtod reads
         {"set mv 5", "mult mv +-2", "5.000000"},
+        // Beyond a double's range a number is infinite or 0, as strtod makes it.
+        {"set mv 2", "mult mv 1e999", "inf"},
+        {"set mv -1000e997", "mult mv 2", "-inf"},
+        {"set mv 2", "mult mv 0.001e-998", "0.000000"},
+        {"set mv 2", "mult mv 0.000e999", "0.000000"},
     };
     for (const auto& c : cases) {
         run(c.setup);
