@@ -1,14 +1,20 @@
 // Writes the starting corpus of the fuzz targets that the data generator does not provide:
-// worlds as the local server encodes them and configuration files as the game writes them.
+// worlds as the local server encodes them, configuration files as the game writes them, and runs
+// of server messages as a joined game receives them.
 //
-//     fuzz_seeds <folder>     makes <folder>/world and <folder>/config
+//     fuzz_seeds <folder>     makes <folder>/world, <folder>/config and <folder>/game
 #include "WorldLayout.h"
 #include "base/Random.h"
 #include "config/BuiltinCommands.h"
 #include "config/CommandTable.h"
 #include "config/ConfigFile.h"
 #include "config/GameVariables.h"
+#include "network/Frame.h"
+#include "network/MessageSender.h"
+#include "network/Messages.h"
+#include "world/FlagKind.h"
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -70,6 +76,145 @@ void makeConfigs(const fs::path& folder) {
             "set d (1+2)*3\nprint $d\nunbind F1 down\nhelp\nset \"e f\" \"\"\n";
 }
 
+/// A run of server messages in their frames, after the byte that picks the world and the passes.
+class MessageRun {
+public:
+    explicit MessageRun(std::uint8_t choice) : bytes{choice} {}
+
+    template <typename Message>
+    MessageRun& add(const Message& message) {
+        std::array<std::uint8_t, kMaxFramePayload> buffer;
+        if (const auto payload = writePayload(message, buffer)) frame(Message::code, *payload);
+        return *this;
+    }
+    /// A message whose payload a writer of its own fills.
+    template <typename Write>
+    MessageRun& addWritten(MessageCode code, Write write) {
+        std::array<std::uint8_t, kMaxFramePayload> buffer;
+        WireWriter out(buffer);
+        write(out);
+        if (out.ok()) frame(code, out.written());
+        return *this;
+    }
+    MessageRun& frame(MessageCode code, std::span<const std::uint8_t> payload) {
+        std::array<std::uint8_t, kFrameHeaderSize + kMaxFramePayload> buffer;
+        if (const auto framed = writeFrame(buffer, toWire(code), payload))
+            bytes.insert(bytes.end(), framed->begin(), framed->end());
+        return *this;
+    }
+    void save(const fs::path& path) const { ::save(path, bytes); }
+
+private:
+    std::vector<std::uint8_t> bytes;
+};
+
+ShotBegin shot(std::uint8_t playerId, std::uint16_t shotId, const FlagKind& flag,
+               TeamId team = TeamId::RogueTeam) {
+    ShotBegin message;
+    message.shot.shot.playerId = playerId;
+    message.shot.shot.shotId = shotId;
+    message.shot.shot.position = Vec3(20.0f, -15.0f, 1.5f);
+    message.shot.shot.velocity = Vec3(-100.0f, 5.0f, 0.0f);
+    message.shot.shot.team = team;
+    message.shot.flag = &flag;
+    message.shot.lifetime = 3.5f;
+    return message;
+}
+
+FlagRecord flagOnTank(const FlagKind& kind, std::uint8_t owner) {
+    FlagRecord flag;
+    flag.kind = &kind;
+    flag.status = FlagStatus::OnTank;
+    flag.owner = owner;
+    return flag;
+}
+
+/// The joined game of the game target has the user's tank 2 and remote tanks 3, 4 and 5; the
+/// world is picked by the low two bits of the first byte (free, teleporters, capture the flag,
+/// rabbit chase), the passes by the next two.
+void makeGameRuns(const fs::path& folder) {
+    fs::create_directories(folder);
+    PlayerUpdate update;
+    update.playerId = 3;
+    update.state.order = 5;
+    update.state.status = 1;
+    update.state.position = Vec3(25.0f, -10.0f, 0.0f);
+    update.state.velocity = Vec3(3.0f, 1.0f, 0.0f);
+    update.state.azimuth = 1.2f;
+    GuidedMissile missile;
+    missile.shot = shot(4, 0x0101, Flags::GuidedMissile).shot.shot;
+    missile.targetId = 2;
+    toClient::Message chat;
+    chat.senderId = 3;
+    chat.targetId = 2;
+    chat.text = "hello there";
+    MessageRun(0x04)
+        .add(update)
+        .add(shot(4, 0x0101, Flags::GuidedMissile))
+        .add(missile)
+        .add(shot(3, 0x0102, Flags::Laser))
+        .add(shot(5, 0x0103, Flags::ShockWave))
+        .add(shot(3, 0x0201, Flags::SuperBullet))
+        .add(ShotEnd{4, 0x0101, 0})
+        .add(toClient::Killed{3, 4, 1, 0x0101})
+        .addWritten(MessageCode::Score,
+                    [](WireWriter& out) {
+                        const toClient::ScoreEntry entries[] = {{3, 1, 2, 0}, {4, 3, 0, 1}};
+                        toClient::Score::write(out, entries);
+                    })
+        .add(toClient::TimeUpdate{120})
+        .add(chat)
+        .add(toClient::RemovePlayer{5})
+        .add(toClient::AddPlayer{6, 0, TeamId::RogueTeam, 0, 0, 0, "delta", "d@x"})
+        .add(toClient::Alive{6, Vec3(-50.0f, 60.0f, 0.0f), 2.0f})
+        .add(toClient::Killed{2, 6, 1, -1})
+        .save(folder / "shots-and-kills");
+
+    MessageRun(0x06)
+        .add(toClient::GrabFlag{2, 0, flagOnTank(Flags::RedTeam, 2)})
+        .add(toClient::DropFlag{2, 0, FlagRecord{}})
+        .add(toClient::GrabFlag{4, 0, flagOnTank(Flags::RedTeam, 4)})
+        .add(toClient::CaptureFlag{4, 0, TeamId::BlueTeam})
+        .add(toClient::TransferFlag{3, 5, 1, flagOnTank(Flags::Genocide, 5)})
+        .addWritten(MessageCode::TeamUpdate,
+                    [](WireWriter& out) {
+                        const toClient::TeamUpdateEntry entries[] = {{TeamId::RedTeam, {2, 1, 0}},
+                                                                     {TeamId::BlueTeam, {1, 0, 1}}};
+                        toClient::TeamUpdate::write(out, entries);
+                    })
+        .add(shot(5, 0x0101, Flags::Genocide, TeamId::BlueTeam))
+        .add(toClient::Killed{4, 5, 1, 0x0101})
+        .add(toClient::ScoreOver{3, 1})
+        .save(folder / "capture-the-flag");
+
+    MessageRun(0x0b)
+        .add(toClient::NewRabbit{3})
+        .add(toClient::Teleport{3, 0, 3})
+        .add(toClient::Teleport{2, 1, 2})
+        .add(toClient::NewRabbit{2})
+        .add(toClient::GrabFlag{2, 1, flagOnTank(Flags::Jumping, 2)})
+        .add(shot(3, 0x0101, Flags::Ricochet))
+        .add(toClient::Killed{2, 3, 1, 0x0101})
+        .add(toClient::Alive{2, Vec3(10.0f, 10.0f, 5.0f), 0.5f})
+        .save(folder / "rabbit-chase");
+
+    MessageRun(0x05)
+        .addWritten(MessageCode::SetVariables,
+                    [](WireWriter& out) {
+                        const toClient::Variable variables[] = {
+                            {"_tankSpeed", "40"}, {"_shotSpeed", "_tankSpeed * 3"}, {"_worldSize", "400"},
+                            {"_tankRadius", "2"}, {"callsign", "intruder"},
+                        };
+                        toClient::SetVariables::write(out, variables);
+                    })
+        .add(LagPing{{1, 2}})
+        .frame(MessageCode::UdpLinkRequest, {})
+        .frame(MessageCode::UdpLinkEstablished, {})
+        .frame(MessageCode::Audio, {})
+        .frame(MessageCode::SuperKill, {})
+        .save(folder / "variables-and-disconnect");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -80,5 +225,6 @@ int main(int argc, char** argv) {
     const fs::path folder = argv[1];
     makeWorlds(folder / "world");
     makeConfigs(folder / "config");
+    makeGameRuns(folder / "game");
     return 0;
 }
