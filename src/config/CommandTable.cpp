@@ -16,28 +16,28 @@ public:
     bool atEnd() const { return position >= line.size(); }
     char peek() const { return line[position]; }
     void skip() { ++position; }
-    void skipBlanks() {
+    void skipCommandBlanks() {
         while (!atEnd() && isCommandBlank(peek())) ++position;
     }
 
     /// One word; false when a quoted word ran to the end of the line unclosed.
-    bool readWord(std::string& word) {
+    bool readCommandToken(std::string& word) {
         word.clear();
         if (atEnd()) return true;
         if (peek() == '"') {
             ++position;
-            return readQuotedWord(word);
+            return readQuotedToken(word);
         }
-        readUnquotedWord(word);
+        readUnquotedToken(word);
         return true;
     }
 
 private:
-    void readUnquotedWord(std::string& word) {
+    void readUnquotedToken(std::string& word) {
         while (!atEnd() && !isCommandBlank(peek()) && peek() != ';') word += line[position++];
     }
 
-    bool readQuotedWord(std::string& word) {
+    bool readQuotedToken(std::string& word) {
         while (!atEnd()) {
             const char c = line[position++];
             if (c == '"') return true;
@@ -123,7 +123,7 @@ CommandTable& CommandTable::instance() {
 }
 
 void CommandTable::add(const std::string& name, CommandHandler handler, const std::string& help) {
-    commands.insert_or_assign(name, Entry{std::move(handler), help});
+    commands.insert_or_assign(name, CommandEntry{std::move(handler), help});
 }
 
 void CommandTable::remove(std::string_view name) {
@@ -146,24 +146,24 @@ std::string CommandTable::execute(const std::string& name, const std::vector<std
 std::string CommandTable::run(std::string_view line) const {
     std::string result;
     CommandLineReader reader(line);
-    reader.skipBlanks();
+    reader.skipCommandBlanks();
     std::string name;
     std::string word;
     while (!reader.atEnd()) {
-        reader.skipBlanks();
-        bool closed = reader.readWord(name);
-        if (closed) reader.skipBlanks();
+        reader.skipCommandBlanks();
+        bool closed = reader.readCommandToken(name);
+        if (closed) reader.skipCommandBlanks();
         std::vector<std::string> arguments;
         while (closed && !reader.atEnd() && reader.peek() != ';') {
-            closed = reader.readWord(word);
-            reader.skipBlanks();
+            closed = reader.readCommandToken(word);
+            reader.skipCommandBlanks();
             arguments.push_back(word);
         }
         if (!closed) return std::string(kParseError);
         if (name.empty() || name.front() != '#') result = execute(name, arguments);
         while (!reader.atEnd() && reader.peek() == ';') {
             reader.skip();
-            reader.skipBlanks();
+            reader.skipCommandBlanks();
         }
     }
     return result;

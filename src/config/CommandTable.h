@@ -48,11 +48,11 @@ public:
 private:
     CommandTable() = default;
 
-    struct Entry {
+    struct CommandEntry {
         CommandHandler handler;
         std::string help;
     };
-    std::map<std::string, Entry, std::less<>> commands;
+    std::map<std::string, CommandEntry, std::less<>> commands;
 };
 
 /// The six blanks of the command language: space, tab, line feed, vertical tab, form feed and

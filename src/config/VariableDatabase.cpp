@@ -88,18 +88,18 @@ VariableDatabase& VariableDatabase::instance() {
     return *database;
 }
 
-VariableDatabase::Item& VariableDatabase::lookup(std::string_view name) {
+VariableDatabase::VariableItem& VariableDatabase::lookup(std::string_view name) {
     auto found = items.find(name);
-    if (found == items.end()) found = items.emplace(std::string(name), Item{}).first;
+    if (found == items.end()) found = items.emplace(std::string(name), VariableItem{}).first;
     return found->second;
 }
 
-const VariableDatabase::Item* VariableDatabase::find(std::string_view name) const {
+const VariableDatabase::VariableItem* VariableDatabase::find(std::string_view name) const {
     const auto found = items.find(name);
     return found == items.end() ? nullptr : &found->second;
 }
 
-void VariableDatabase::notify(const std::string& name, Item& item) {
+void VariableDatabase::notify(const std::string& name, VariableItem& item) {
     // An expression names other variables, so no cached number may outlive any change.
     numberCache.clear();
     item.callbacks.iterate([&name](VariableCallback* callback, void* userData) {
@@ -110,7 +110,7 @@ void VariableDatabase::notify(const std::string& name, Item& item) {
 
 void VariableDatabase::set(std::string_view name, std::string_view value, AccessLevel level) {
     const std::lock_guard guard(lock);
-    Item& item = lookup(name);
+    VariableItem& item = lookup(name);
     if (level < item.permission) return;
     item.value = value;
     item.isSet = true;
@@ -124,7 +124,7 @@ void VariableDatabase::setInt(std::string_view name, std::uint32_t value, Access
 
 void VariableDatabase::unset(std::string_view name, AccessLevel level) {
     const std::lock_guard guard(lock);
-    Item& item = lookup(name);
+    VariableItem& item = lookup(name);
     if (level < item.permission) return;
     item.value.clear();
     item.isSet = false;
@@ -134,7 +134,7 @@ void VariableDatabase::unset(std::string_view name, AccessLevel level) {
 
 void VariableDatabase::touch(std::string_view name, AccessLevel level) {
     const std::lock_guard guard(lock);
-    Item& item = lookup(name);
+    VariableItem& item = lookup(name);
     if (level < item.permission) return;
     notify(items.find(name)->first, item);
 }
@@ -167,14 +167,14 @@ void VariableDatabase::removeCallback(std::string_view name, VariableCallback* c
 bool VariableDatabase::isSet(std::string_view name) {
     const std::lock_guard guard(lock);
     countVariableAccess(name);
-    const Item* item = find(name);
+    const VariableItem* item = find(name);
     return item != nullptr && item->isSet;
 }
 
 std::string VariableDatabase::get(std::string_view name) {
     const std::lock_guard guard(lock);
     countVariableAccess(name);
-    const Item* item = find(name);
+    const VariableItem* item = find(name);
     if (item == nullptr || !item->isSet) return {};
     return item->value;
 }
@@ -182,7 +182,7 @@ std::string VariableDatabase::get(std::string_view name) {
 std::uint32_t VariableDatabase::getInteger(std::string_view name) {
     const std::lock_guard guard(lock);
     countVariableAccess(name);
-    const Item* item = find(name);
+    const VariableItem* item = find(name);
     if (item == nullptr || !item->isSet) return 0;
     return readUnsigned(item->value);
 }
@@ -197,7 +197,7 @@ float VariableDatabase::eval(std::string_view name) {
     if (evaluatingNames.contains(name) || evaluatingNames.size() >= kMaxEvaluationDepth)
         return variableNotANumber();
 
-    const Item* item = find(name);
+    const VariableItem* item = find(name);
     if (item == nullptr || !item->isSet) return variableNotANumber();
 
     const auto evaluating = evaluatingNames.emplace(name).first;
@@ -248,35 +248,35 @@ float VariableDatabase::evaluate(const ExpressionTokens& postfix) {
 bool VariableDatabase::isTrue(std::string_view name) {
     const std::lock_guard guard(lock);
     countVariableAccess(name);
-    const Item* item = find(name);
+    const VariableItem* item = find(name);
     return item != nullptr && item->isTrue;
 }
 
 bool VariableDatabase::isEmpty(std::string_view name) {
     const std::lock_guard guard(lock);
     countVariableAccess(name);
-    const Item* item = find(name);
+    const VariableItem* item = find(name);
     return item == nullptr || !item->isSet || item->value.empty();
 }
 
 bool VariableDatabase::isPersistent(std::string_view name) {
     const std::lock_guard guard(lock);
     countVariableAccess(name);
-    const Item* item = find(name);
+    const VariableItem* item = find(name);
     return item != nullptr && item->persistent;
 }
 
 std::string VariableDatabase::getDefault(std::string_view name) {
     const std::lock_guard guard(lock);
     countVariableAccess(name);
-    const Item* item = find(name);
+    const VariableItem* item = find(name);
     return item == nullptr ? std::string() : item->defaultValue;
 }
 
 AccessLevel VariableDatabase::getPermission(std::string_view name) {
     const std::lock_guard guard(lock);
     countVariableAccess(name);
-    const Item* item = find(name);
+    const VariableItem* item = find(name);
     return item == nullptr ? AccessLevel::User : item->permission;
 }
 

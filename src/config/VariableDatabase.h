@@ -93,7 +93,7 @@ public:
 private:
     VariableDatabase() = default;
 
-    struct Item {
+    struct VariableItem {
         std::string value;
         std::string defaultValue;
         bool isSet = false;
@@ -103,13 +103,13 @@ private:
         ObserverList<VariableCallback> callbacks;
     };
 
-    Item& lookup(std::string_view name);
-    const Item* find(std::string_view name) const;
-    void notify(const std::string& name, Item& item);
+    VariableItem& lookup(std::string_view name);
+    const VariableItem* find(std::string_view name) const;
+    void notify(const std::string& name, VariableItem& item);
     void countVariableAccess(std::string_view name);
 
     std::recursive_mutex lock;
-    std::map<std::string, Item, std::less<>> items;
+    std::map<std::string, VariableItem, std::less<>> items;
     std::map<std::string, float, std::less<>> numberCache;
     std::set<std::string, std::less<>> evaluatingNames;
     bool statisticsOn = true;
