@@ -1,8 +1,8 @@
 // Writes the starting corpus of the fuzz targets that the data generator does not provide:
 // worlds as the local server encodes them, configuration files as the game writes them, and runs
-// of server messages as a joined game receives them.
+// of server messages as a joined game receives them, list-server replies and a server list cache.
 //
-//     fuzz_seeds <folder>     makes <folder>/world, <folder>/config and <folder>/game
+//     fuzz_seeds <folder>     makes <folder>/world, config, game, listserver and servercache
 #include "WorldLayout.h"
 #include "base/Random.h"
 #include "config/BuiltinCommands.h"
@@ -12,6 +12,8 @@
 #include "network/Frame.h"
 #include "network/MessageSender.h"
 #include "network/Messages.h"
+#include "network/ServerLink.h"
+#include "vorlak/browser/KnownServerCache.h"
 #include "world/FlagKind.h"
 
 #include <array>
@@ -215,6 +217,47 @@ void makeGameRuns(const fs::path& folder) {
         .save(folder / "variables-and-disconnect");
 }
 
+/// A server line of a list server's reply: name[:port], version, ping hex, address, description.
+std::string listLine(const std::string& name, int players, const std::string& address,
+                     const std::string& text) {
+    char counts[16];
+    std::snprintf(counts, sizeof counts, "0a%02x0a", players);
+    const std::string hex = "0000000100000000000000000000" + std::string(counts) + std::string(20, '0');
+    return name + " " + std::string(serverVersionString()) + " " + hex + " " + address + " " + text + "\n";
+}
+
+/// The first byte of a reply seed is the size of the pieces it arrives in, less one.
+void makeListReplies(const fs::path& folder) {
+    fs::create_directories(folder);
+    const std::string header = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n";
+    const std::string lines = listLine("games.example.net:5155", 3, "192.0.2.7", "three players") +
+                              listLine("other-host", 0, "192.0.2.8", "empty") +
+                              listLine("bad/name", 1, "192.0.2.9", "refused") + "not a server line\n" +
+                              listLine("local_host.lan", 9, "10.0.0.1", std::string(300, 'x'));
+    std::ofstream(folder / "reply", std::ios::binary) << '\x0f' << header << lines;
+    std::ofstream(folder / "reply-bytewise", std::ios::binary) << '\x00' << header << lines;
+    std::ofstream(folder / "long-line", std::ios::binary) << '\xff' << std::string(1500, 'y') << "\n"
+                                                          << listLine("after-long", 2, "192.0.2.1", "kept");
+}
+
+void makeServerCache(const fs::path& folder) {
+    fs::create_directories(folder);
+    KnownServerCache cache;
+    const char* names[] = {"games.example.net", "other-host", "10.0.0.1"};
+    int port = 5154;
+    for (const char* name : names) {
+        ServerListItem item;
+        item.name = name;
+        item.description = std::string(name) + "; a server";
+        item.ping.serverId.portNetworkOrder = portToNetworkOrder(static_cast<std::uint16_t>(port++));
+        item.ping.maxPlayers = 20;
+        item.ping.rogueMax = 20;
+        item.ping.rogueCount = 4;
+        cache.store(item);
+    }
+    cache.saveTo(folder / "three.vks");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -226,5 +269,7 @@ int main(int argc, char** argv) {
     makeWorlds(folder / "world");
     makeConfigs(folder / "config");
     makeGameRuns(folder / "game");
+    makeListReplies(folder / "listserver");
+    makeServerCache(folder / "servercache");
     return 0;
 }
