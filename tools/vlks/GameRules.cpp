@@ -52,7 +52,8 @@ std::uint16_t styleBits(const ServerOptions& options) {
     const auto add = [&](GameStyle bit) { style |= static_cast<std::uint16_t>(bit); };
     if (options.style == PlayStyle::CaptureTheFlag) add(GameStyle::TeamFlags);
     if (options.style == PlayStyle::RabbitChase) add(GameStyle::RabbitChase);
-    if (options.superFlags != SuperFlagChoice::None && options.superFlagCount > 0) add(GameStyle::SuperFlags);
+    if (options.superFlags != SuperFlagChoice::None && (options.superFlagCount > 0 || options.everyFlagKind))
+        add(GameStyle::SuperFlags);
     if (options.jumping) add(GameStyle::Jumping);
     if (options.ricochet) add(GameStyle::Ricochet);
     if (options.badFlagTime > 0 || options.badFlagWins > 0) add(GameStyle::BadFlagDrop);
@@ -62,6 +63,18 @@ std::uint16_t styleBits(const ServerOptions& options) {
 
 } // namespace
 
+std::string describeTally(const GameTally& t) {
+    const auto count = [](int n, std::string_view one, std::string_view many) {
+        return joinText({std::to_string(n), " ", n == 1 ? one : many});
+    };
+    return joinText({count(t.players, "player", "players"), " and ", count(t.robots, "robot", "robots"),
+                     " entered, ", std::to_string(t.left), " left; ", count(t.shots, "shot", "shots"), ", ",
+                     count(t.kills, "kill", "kills"), ", ", count(t.flagsGrabbed, "flag", "flags"),
+                     " grabbed (", count(static_cast<int>(t.kindsGrabbed.size()), "kind", "kinds"), "), ",
+                     std::to_string(t.flagsCaptured), " captured, ",
+                     count(t.teleports, "teleport", "teleports")});
+}
+
 // ---- construction -----------------------------------------------------------------------
 
 GameRules::GameRules(const ServerOptions& options, WorldLayout layout, Outbox& outbox)
@@ -70,7 +83,14 @@ GameRules::GameRules(const ServerOptions& options, WorldLayout layout, Outbox& o
     loadGameVariableDefaults();
     gameStyle_ = styleBits(options_);
     teamFlagCount_ = options_.style == PlayStyle::CaptureTheFlag ? 4 : 0;
-    const int superFlags = options_.superFlags == SuperFlagChoice::None ? 0 : options_.superFlagCount;
+    if (options_.superFlags != SuperFlagChoice::None) {
+        for (const bool bad : {false, true})
+            if (options_.everyFlagKind && (!bad || options_.superFlags == SuperFlagChoice::All))
+                for (const FlagKind* kind : superFlagKinds(bad)) everyKind_.push_back(kind);
+    }
+    const int superFlags = options_.superFlags == SuperFlagChoice::None
+                               ? 0
+                               : options_.superFlagCount + static_cast<int>(everyKind_.size());
 
     WorldRules header;
     header.gameStyle = gameStyle_;
@@ -121,6 +141,7 @@ void GameRules::disconnect(std::uint8_t id) {
     if (entered && p.flag >= 0) dropFlag(p, p.state.position);
     players_[id].reset();
     if (entered) {
+        ++tally_.left;
         sendToListeners(toClient::RemovePlayer{id});
         if (rabbit_ == id) {
             rabbit_ = -1;
@@ -178,7 +199,10 @@ void GameRules::receive(std::uint8_t id, std::uint16_t code, std::span<const std
         return onPlayerUpdate(p, payload);
     case MessageCode::ShotBegin: {
         const auto message = ShotBegin::read(WireReader(payload));
-        if (message && message->shot.shot.playerId == p.id) relay(p, code, payload.first(ShotBegin::kSize));
+        if (message && message->shot.shot.playerId == p.id) {
+            ++tally_.shots;
+            relay(p, code, payload.first(ShotBegin::kSize));
+        }
         return;
     }
     case MessageCode::ShotEnd:
@@ -304,6 +328,7 @@ void GameRules::onEnter(ServerPlayer& p, std::span<const std::uint8_t> payload) 
     p.callsign = std::string(request->callsign);
     p.email = std::string(request->email);
     p.entered = true;
+    ++(p.isRobot() ? tally_.robots : tally_.players);
     if (!p.isRobot() && gameStart_ < 0.0) gameStart_ = now_;
     hadPlayers_ = hadPlayers_ || !p.isRobot();
     countTeams();
@@ -388,6 +413,7 @@ void GameRules::onKilled(ServerPlayer& p, std::span<const std::uint8_t> payload)
     const auto message = toServer::Killed::read(WireReader(payload));
     if (!message || !p.alive) return;
     p.alive = false;
+    ++tally_.kills;
     if (p.flag >= 0) dropFlag(p, p.state.position);
     ServerPlayer* killer = message->killerId < players_.size() && players_[message->killerId] &&
                                    players_[message->killerId]->entered
@@ -433,6 +459,8 @@ void GameRules::onGrabFlag(ServerPlayer& p, std::span<const std::uint8_t> payloa
     flag.owner = p.id;
     p.flag = request->flagIndex;
     ++flagStates_[request->flagIndex].grabs;
+    ++tally_.flagsGrabbed;
+    if (flag.kind->team == TeamId::NoTeam) tally_.kindsGrabbed.emplace(flag.kind->abbreviation);
     sendToListeners(toClient::GrabFlag{p.id, request->flagIndex, flag});
 }
 
@@ -456,6 +484,7 @@ void GameRules::onCaptureFlag(ServerPlayer& p, std::span<const std::uint8_t> pay
     // Carrying one's own flag onto an enemy base counts against one's team, and for nobody.
     const bool ownGoal = flagTeam == p.team && baseTeam != p.team;
     if (!capture && !ownGoal) return;
+    ++tally_.flagsCaptured;
 
     if (capture) ++teams_[static_cast<std::size_t>(teamIndex(p.team))].won;
     ++teams_[static_cast<std::size_t>(teamIndex(flagTeam))].lost;
@@ -495,6 +524,7 @@ void GameRules::onTeleport(ServerPlayer& p, std::span<const std::uint8_t> payloa
     const auto message = toServer::Teleport::read(WireReader(payload));
     const auto faces = static_cast<std::uint16_t>(2 * world_->getTeleporters().size());
     if (!message || message->faceEntered >= faces || message->faceLeft >= faces) return;
+    ++tally_.teleports;
     sendToListeners(toClient::Teleport{p.id, message->faceEntered, message->faceLeft}, p.id);
 }
 
@@ -642,17 +672,23 @@ void GameRules::placeTeamFlag(int index) {
     flag.launchPosition = flag.landingPosition = flag.position;
 }
 
-const FlagKind& GameRules::randomSuperFlagKind() const {
-    std::vector<const FlagKind*> good, bad;
+std::vector<const FlagKind*> GameRules::superFlagKinds(bool bad) const {
+    std::vector<const FlagKind*> kinds;
     for (const FlagKind* kind : allFlagKinds()) {
         if (kind == &Flags::Null || kind->team != TeamId::NoTeam) continue;
         // A flag that gives what the whole game already has would be no prize.
         if ((kind == &Flags::Jumping && options_.jumping) || (kind == &Flags::Ricochet && options_.ricochet))
             continue;
-        (kind->quality == FlagQuality::Bad ? bad : good).push_back(kind);
+        if ((kind->quality == FlagQuality::Bad) == bad) kinds.push_back(kind);
     }
+    return kinds;
+}
+
+const FlagKind& GameRules::superFlagKind(int index) const {
+    const auto slot = static_cast<std::size_t>(index - teamFlagCount_);
+    if (slot < everyKind_.size()) return *everyKind_[slot];
     const bool pickBad = options_.superFlags == SuperFlagChoice::All && randomFraction() < 1.0f / 3.0f;
-    const auto& pool = pickBad ? bad : good;
+    const auto pool = superFlagKinds(pickBad);
     return *pool[static_cast<std::size_t>(randomValue()) % pool.size()];
 }
 
@@ -671,7 +707,7 @@ Vec3 GameRules::randomFlagSpot() const {
 void GameRules::placeSuperFlag(int index, bool appear) {
     FlagRecord& flag = flags_[static_cast<std::size_t>(index)];
     flag = FlagRecord{};
-    flag.kind = &randomSuperFlagKind();
+    flag.kind = &superFlagKind(index);
     flag.endurance = static_cast<std::uint16_t>(flag.kind->endurance);
     flag.position = flag.launchPosition = flag.landingPosition = randomFlagSpot();
     flagStates_[static_cast<std::size_t>(index)] = FlagState{now_, -1.0, 0};

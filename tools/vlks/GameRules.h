@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -64,6 +65,24 @@ struct ServerPlayer {
     int score() const { return static_cast<int>(wins) - static_cast<int>(losses); }
 };
 
+/// What the server has seen of its games since it started; the program ends with it as a line.
+struct GameTally {
+    int players = 0;
+    int robots = 0;
+    /// Players and robots that entered and have gone.
+    int left = 0;
+    int shots = 0;
+    int kills = 0;
+    int flagsGrabbed = 0;
+    int flagsCaptured = 0;
+    int teleports = 0;
+    /// The abbreviations of the super flag kinds that tanks have grabbed.
+    std::set<std::string, std::less<>> kindsGrabbed;
+};
+
+/// The tally as one line: "1 player and 3 robots entered, 4 left; 120 shots, 9 kills, ...".
+std::string describeTally(const GameTally& tally);
+
 class GameRules {
 public:
     /// The most seconds a flag takes to fly, appear or leave; and how long a game's end is shown
@@ -96,6 +115,7 @@ public:
 
     const ServerPlayer* player(std::uint8_t id) const;
     const WorldMap& world() const { return *world_; }
+    const GameTally& tally() const { return tally_; }
     std::span<const FlagRecord> flags() const { return flags_; }
     const TeamRecord& teamRecord(TeamId team) const {
         return teams_[static_cast<std::size_t>(teamIndex(team))];
@@ -158,7 +178,11 @@ private:
     void updateTeamFlags();
     void sendFlagUpdate(std::span<const int> indices, std::optional<std::uint8_t> to = std::nullopt);
     int teamFlagIndex(TeamId team) const;
-    const FlagKind& randomSuperFlagKind() const;
+    /// The super flag kinds of one quality that this game hands out.
+    std::vector<const FlagKind*> superFlagKinds(bool bad) const;
+    /// The kind for a super flag's slot: the slot's own kind when every kind is in play, else a
+    /// random one.
+    const FlagKind& superFlagKind(int index) const;
     Vec3 randomFlagSpot() const;
 
     // The rabbit.
@@ -189,6 +213,9 @@ private:
     std::vector<FlagRecord> flags_;
     std::vector<FlagState> flagStates_;
     int teamFlagCount_ = 0;
+    /// The kinds of the super flags that follow the team flags, one each, when every kind is in
+    /// play; the random super flags come after them.
+    std::vector<const FlagKind*> everyKind_;
     std::array<TeamRecord, kTeamCount> teams_{};
     int rabbit_ = -1;
 
@@ -201,6 +228,7 @@ private:
     bool finished_ = false;
     /// Somebody other than a robot has entered since the server started.
     bool hadPlayers_ = false;
+    GameTally tally_;
 };
 
 } // namespace vorlak::vlks

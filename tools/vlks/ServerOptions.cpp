@@ -82,6 +82,12 @@ const std::array kOptions{
                    if (o.superFlags == SuperFlagChoice::None) o.superFlags = SuperFlagChoice::All;
                    return std::nullopt;
                }},
+    OptionRule{"-allflags", false,
+               [](ServerOptions& o, std::string_view) -> std::optional<std::string> {
+                   o.everyFlagKind = true;
+                   if (o.superFlags == SuperFlagChoice::None) o.superFlags = SuperFlagChoice::All;
+                   return std::nullopt;
+               }},
     OptionRule{"-sa", false, setFlag<&ServerOptions::antidote>},
     OptionRule{"-st", true, setNumber<1, 6500, &ServerOptions::badFlagTime>},
     OptionRule{"-sw", true, setNumber<1, 65535, &ServerOptions::badFlagWins>},

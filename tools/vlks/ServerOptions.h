@@ -28,6 +28,9 @@ struct ServerOptions {
     bool jumping = false;
     SuperFlagChoice superFlags = SuperFlagChoice::None;
     int superFlagCount = 0;
+    /// One super flag of every kind that the choice allows lies in the game, besides the
+    /// superFlagCount random ones, and each comes back as its own kind.
+    bool everyFlagKind = false;
     bool antidote = false;
     /// Seconds after which a bad flag drops, and wins after which it does; 0 for none.
     int badFlagTime = 0;

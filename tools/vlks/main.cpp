@@ -10,11 +10,18 @@
 #include "network/Socket.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
+
+/// Set by an interrupt or termination signal: the server ends after the pass under way, with its
+/// closing line.
+volatile std::sig_atomic_t stopRequested = 0;
+
+extern "C" void requestStop(int) { stopRequested = 1; }
 
 int fail(const std::string& line) {
     std::fprintf(stderr, "vlks: %s\n", line.c_str());
@@ -55,6 +62,9 @@ int main(int argc, char** argv) {
     if (const auto error = server.open()) return fail(*error);
     std::fprintf(stdout, "vlks: serving on port %u\n", static_cast<unsigned>(server.port()));
     std::fflush(stdout);
-    while (!server.isFinished()) server.serve(100);
+    std::signal(SIGINT, requestStop);
+    std::signal(SIGTERM, requestStop);
+    while (!server.isFinished() && stopRequested == 0) server.serve(100);
+    std::fprintf(stdout, "vlks: %s\n", describeTally(server.rules().tally()).c_str());
     return 0;
 }

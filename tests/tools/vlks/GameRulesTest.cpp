@@ -514,5 +514,76 @@ TEST_F(RulesTest, ShortOrEarlyMessagesChangeNothing) {
     EXPECT_TRUE(outbox.sent.empty());
 }
 
+TEST_F(RulesTest, EveryFlagKindLiesInTheGameAndComesBackAsItself) {
+    for (const SuperFlagChoice choice : {SuperFlagChoice::GoodOnly, SuperFlagChoice::All}) {
+        ServerOptions options = captureTheFlag();
+        options.superFlags = choice;
+        options.everyFlagKind = true;
+        options.superFlagCount = 2;
+        options.jumping = true;
+        start(options);
+        std::vector<const FlagKind*> expected;
+        for (const FlagKind* kind : allFlagKinds())
+            if (kind != &Flags::Null && kind->team == TeamId::NoTeam && kind != &Flags::Jumping &&
+                (choice == SuperFlagChoice::All || kind->quality != FlagQuality::Bad))
+                expected.push_back(kind);
+        // The team flags first, then one of each kind, then the random ones.
+        ASSERT_EQ(rules->flags().size(), 4 + expected.size() + 2);
+        std::vector<const FlagKind*> laid;
+        for (std::size_t i = 4; i < 4 + expected.size(); ++i) laid.push_back(rules->flags()[i].kind);
+        EXPECT_THAT(laid, ::testing::UnorderedElementsAreArray(expected));
+    }
+
+    // A bad flag leaves after one possession and comes back later as the same kind.
+    const auto bad = std::find_if(rules->flags().begin(), rules->flags().end(),
+                                  [](const FlagRecord& f) { return f.kind->quality == FlagQuality::Bad; });
+    ASSERT_NE(bad, rules->flags().end());
+    const auto slot = static_cast<std::uint16_t>(bad - rules->flags().begin());
+    const FlagKind* kind = bad->kind;
+    const auto a = enter("a");
+    spawn(*a);
+    say(*a, toServer::GrabFlag{slot});
+    say(*a, toServer::DropFlag{Vec3(0.0f, 0.0f, 0.0f)});
+    EXPECT_EQ(rules->flags()[slot].status, FlagStatus::Going);
+    for (double t = 1.0; t < 40.0; t += 1.0) rules->tick(t);
+    EXPECT_EQ(rules->flags()[slot].status, FlagStatus::OnGround);
+    EXPECT_EQ(rules->flags()[slot].kind, kind);
+}
+
+TEST_F(RulesTest, TheTallyCountsWhatHappened) {
+    ServerOptions options = freeForAll();
+    options.superFlags = SuperFlagChoice::GoodOnly;
+    options.superFlagCount = 2;
+    options.teleporters = true;
+    start(options);
+    const auto a = enter("a");
+    const auto robot = enter("a00", TeamId::AutomaticTeam, kComputerPlayer);
+    spawn(*a);
+    spawn(*robot);
+    FireRecord shot;
+    shot.shot.playerId = *a;
+    say(*a, ShotBegin{shot});
+    shot.shot.playerId = *robot;
+    say(*a, ShotBegin{shot}); // not the sender's own shot: not relayed, not counted
+    say(*robot, ShotBegin{shot});
+    say(*a, toServer::GrabFlag{0});
+    say(*a, toServer::Teleport{0, 1});
+    say(*a, toServer::Teleport{999, 1});
+    kill(*robot, *a);
+    rules->disconnect(*robot);
+
+    const GameTally& t = rules->tally();
+    EXPECT_EQ(t.players, 1);
+    EXPECT_EQ(t.robots, 1);
+    EXPECT_EQ(t.left, 1);
+    EXPECT_EQ(t.shots, 2);
+    EXPECT_EQ(t.kills, 1);
+    EXPECT_EQ(t.flagsGrabbed, 1);
+    EXPECT_EQ(t.teleports, 1);
+    EXPECT_EQ(describeTally(t),
+              "1 player and 1 robot entered, 1 left; 2 shots, 1 kill, 1 flag grabbed (1 kind), "
+              "0 captured, 1 teleport");
+}
+
 } // namespace
 } // namespace vorlak::vlks::test

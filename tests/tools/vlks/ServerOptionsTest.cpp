@@ -50,6 +50,13 @@ TEST(ServerOptionsTest, EveryMenuChoiceReachesTheOptions) {
     EXPECT_EQ(r.superFlags, SuperFlagChoice::All);
     EXPECT_EQ(r.timeLimit, 300);
     EXPECT_EQ(r.maxPlayerScore, 25);
+
+    // Every flag kind brings super flags, and keeps to good ones after -f bad.
+    const auto every = std::get<ServerOptions>(parse({"-allflags"}));
+    EXPECT_TRUE(every.everyFlagKind);
+    EXPECT_EQ(every.superFlags, SuperFlagChoice::All);
+    EXPECT_EQ(std::get<ServerOptions>(parse({"-f", "bad", "-allflags"})).superFlags,
+              SuperFlagChoice::GoodOnly);
 }
 
 TEST(ServerOptionsTest, AWrongCommandLineGivesOneLine) {
