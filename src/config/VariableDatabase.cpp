@@ -303,7 +303,9 @@ bool VariableDatabase::getDebug() {
 }
 
 void VariableDatabase::countVariableAccess(std::string_view name) {
-    if (!statisticsOn) return;
+    // The counts exist only for the report, which is printed from debug level 1 on; below it they
+    // would triple the cost of every cached read that per-frame code makes.
+    if (!statisticsOn || debugLevel < 1) return;
     if (!accessCountsStarted) {
         accessCountsStarted = true;
         lastAccessReport = Timestamp::getCurrent();

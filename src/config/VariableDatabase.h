@@ -83,7 +83,8 @@ public:
     /// The same for every set variable that is persistent.
     void iteratePersistent(Walker* walker, void* userData);
 
-    /// Access statistics, on from the start.
+    /// Access statistics, on from the start; reads are counted while they are on and the debug
+    /// level is at least 1, when their report is printed.
     void setDebug(bool on);
     bool getDebug();
 
