@@ -8,7 +8,8 @@
 // jumping and ricochet) in its low two bits and the passes (1 to 4) in the next two. Every input
 // starts from the same joined game: the user's tank alive, three remote tanks, flags on the ground
 // and on a tank, and a shot in flight. Shots and flags fetch their pictures from the texture
-// library, which wants a GL context: a small window gives one, so the program needs a display.
+// library, which wants a GL context: a small window gives one, so the program needs a display. The
+// heads-up display and the control panel are there as in play, so alerts and chat reach them.
 #include "WorldLayout.h"
 
 #include "base/ByteOrder.h"
@@ -25,10 +26,14 @@
 #include "network/MessageSender.h"
 #include "network/Messages.h"
 #include "ogl/DrawState.h"
+#include "render/MainView.h"
+#include "render/ViewRenderer.h"
 #include "system/AppWindow.h"
 #include "system/DisplayDevice.h"
 #include "system/SystemFactory.h"
 #include "system/VisualConfig.h"
+#include "vorlak/hud/ControlPanel.h"
+#include "vorlak/hud/HUDRenderer.h"
 #include "vorlak/play/ClientCommands.h"
 #include "vorlak/play/FrameLoop.h"
 #include "vorlak/play/GameWorld.h"
@@ -70,12 +75,18 @@ using Bytes = std::vector<std::uint8_t>;
 
 // ---- the process's one set-up ---------------------------------------------------------------
 
-/// A window for its GL context, kept to the end of the process as the game keeps its window.
+/// A window for its GL context, kept to the end of the process as the game keeps its window,
+/// and the playing phase's objects that the messages report to: the view and its renderer, the
+/// heads-up display and the control panel.
 struct ContextWindow {
     std::unique_ptr<SystemFactory> factory;
     std::unique_ptr<DisplayDevice> display;
     std::unique_ptr<VisualConfig> visual;
     std::unique_ptr<AppWindow> window;
+    std::unique_ptr<MainView> view;
+    std::unique_ptr<ViewRenderer> renderer;
+    std::unique_ptr<HUDRenderer> hud;
+    std::unique_ptr<ControlPanel> panel;
 };
 
 void openContextWindow() {
@@ -96,9 +107,19 @@ void openContextWindow() {
     if (!made.visual->build()) fail();
     made.window = made.factory->createAppWindow(*made.display, *made.visual);
     if (!made.window->isValid()) fail();
-    made.window->setSize(64, 64);
+    made.window->setSize(320, 240);
     made.window->makeCurrent();
     DrawState::init();
+    made.view = std::make_unique<MainView>(*made.window);
+    made.renderer = std::make_unique<ViewRenderer>(*made.view);
+    made.hud = std::make_unique<HUDRenderer>(*made.display, *made.renderer);
+    made.panel = std::make_unique<ControlPanel>(*made.view, *made.renderer);
+    PlayingState& state = playingState();
+    state.display = made.display.get();
+    state.mainView = made.view.get();
+    state.renderer = made.renderer.get();
+    state.hudRenderer = made.hud.get();
+    state.controlPanel = made.panel.get();
 }
 
 /// The world data of each kind, as the local server encodes it.
