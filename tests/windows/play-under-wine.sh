@@ -14,6 +14,9 @@
 # run goes in a network of its own where the system allows one, so the server's usual port is free
 # and nothing leaves the machine. Exit code 77 (skipped) when Wine, Xvfb or xdotool is missing, or,
 # for "together", when there is no linux build.
+#
+# VORLAK_TEST_DISPLAY=:<n> runs the X server on that display instead of the first free one;
+# VORLAK_KEEP_SCREENSHOT=<file> keeps a copy of the last screenshot judged.
 set -euo pipefail
 
 usage() {
@@ -51,7 +54,8 @@ probe_program=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
 linux_build=
 [[ $mode == together ]] && linux_build=$(cd "$4" && pwd)
 
-readonly port=5154
+# The port that the client's menus start the server on, and that the clients join.
+port=5154
 readonly wait_seconds=60
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vorlak-wine.XXXXXX")
@@ -167,7 +171,8 @@ start_probe() {
 # The id that the probe saw a callsign join with.
 player_id() { probe_lines | awk -v name="$1" '$1 == "player" && $3 == name { id = $2 } END { print id }'; }
 
-# The window that a program opened with this title, once it is there; the keys go to it.
+# The window that a program opened with this title, once it is there; the keys go to it. Fails
+# quietly when none appears in time.
 window_of() {
     local title=$1 window
     local deadline=$((SECONDS + wait_seconds))
@@ -176,7 +181,7 @@ window_of() {
         [[ -n $window ]] && { echo "$window"; return; }
         sleep 0.2
     done
-    fail "no window named \"$title\" appeared"
+    return 1
 }
 
 keys() {
@@ -245,6 +250,7 @@ has_moved() { (($(distance_moved "$1") >= 5)); }
 play_from_menus() {
     local callsign=wineplayer
     local folder=$work/Vorlak
+    port_is_closed || fail "port $port, which the menus start the server on, is taken"
     install_client "$folder"
     start_probe watcher
 
@@ -253,7 +259,7 @@ play_from_menus() {
     (cd "$folder" && exec wine ./vorlak.exe) >"$work/client.txt" 2>&1 &
     client_pid=$!
     pids+=("$client_pid")
-    client_window=$(window_of vorlak)
+    client_window=$(window_of vorlak) || fail "the client opened no window"
 
     # Main menu: Join Game. Join menu: Find Server, Connect, Callsign, Team, Server, Port, Email,
     # Start Server; the fields are empty in a fresh home.
@@ -261,7 +267,8 @@ play_from_menus() {
     keys Down Down
     xdotool type --delay 80 "$callsign"
     keys Down Down
-    keys End $(printf 'BackSpace %.0s' {1..20})
+    keys End
+    xdotool key --delay 40 --repeat 20 BackSpace
     xdotool type --delay 80 127.0.0.1
     keys Down Down Down Return
     # Start Server menu: up from the first list wraps round to Start.
@@ -309,15 +316,28 @@ play_from_menus() {
 
 # ---- the run with a Linux client -------------------------------------------------------------------
 
+# The Linux server on the first free port from the usual one on: outside a network of its own the
+# usual one may be taken.
+start_linux_server() {
+    local server_pid
+    for port in $(seq 5154 5173); do
+        "$linux_build/vlks" -i 127.0.0.1 -p "$port" >"$work/server.txt" 2>&1 &
+        server_pid=$!
+        pids+=("$server_pid")
+        wait_until 20 "the server came up or gave up" server_answered "$server_pid"
+        is_running "$server_pid" && return
+    done
+    fail "no free port for the server"
+}
+server_answered() { has_line "$work/server.txt" "serving on port $port" || has_exited "$1"; }
+
 # A client names the players that join after it and those that leave: the Linux client joins
 # first and hears the Windows player join; then it leaves, and the Windows client, which found it in
 # the game, hears it sign off.
 play_together() {
     local folder=$work/Vorlak
     install_client "$folder"
-    "$linux_build/vlks" -i 127.0.0.1 -p "$port" >"$work/server.txt" 2>&1 &
-    pids+=($!)
-    wait_until 20 "the server came up" has_line "$work/server.txt" "serving on port $port"
+    start_linux_server
 
     mkdir -p "$work/linux-home"
     (cd "$linux_build" && HOME=$work/linux-home exec ./vorlak -window -geometry 640x480 -mute -echo \
