@@ -272,7 +272,8 @@ void StartServerMenu::scanWorldFiles() {
     const auto folders = worldFileFolders(VariableDatabase::instance().get("directory"));
     for (const std::filesystem::path& folder : folders) {
         for (const std::string& name : worldFilesIn(folder)) {
-            list.getList().push_back(name);
+            // A name in both folders is one row, for the file of the player's own folder.
+            if (!worldFiles.contains(name)) list.getList().push_back(name);
             worldFiles[name] = (folder / name).string();
         }
     }
