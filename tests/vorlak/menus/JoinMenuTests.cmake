@@ -20,3 +20,10 @@ add_dependencies(join_menu_draw_tests data)
 
 # The arguments as the game server itself reads them.
 vorlak_test(start_server_arguments_tests SOURCES ServerArgumentsAcceptedTest.cpp LIBRARIES vorlak_game vorlak_vlks)
+
+# The world files of the start-server menu's two folders, with the documents folder pointed at the
+# test's own; on Windows the shell gives that folder, and a test cannot move it.
+if(NOT WIN32)
+    vorlak_test(start_server_world_folder_tests SOURCES StartServerWorldFoldersTest.cpp
+        LIBRARIES vorlak_game vorlak_test_support)
+endif()
