@@ -36,6 +36,9 @@ TEST(ServerArgumentsAccepted, EveryEntryOfEveryListMeansWhatItSays) {
         for (std::size_t entry = 0; entry < entries.size(); ++entry) {
             ServerChoiceIndexes choices = defaults;
             choices[list] = static_cast<int>(entry);
+            // The count of super flags is passed only while super flags are on.
+            if (static_cast<ServerChoice>(list) == ServerChoice::MaxSuperflags)
+                choices[static_cast<std::size_t>(ServerChoice::Superflags)] = 2;
             const ServerOptions options = parse(choices);
             const std::string& text = entries[entry];
             SCOPED_TRACE(text);
@@ -66,7 +69,8 @@ TEST(ServerArgumentsAccepted, EveryEntryOfEveryListMeansWhatItSays) {
                 EXPECT_EQ(options.superFlagCount, entry == 0 ? 0 : 20);
                 break;
             case ServerChoice::MaxSuperflags:
-                EXPECT_EQ(options.superFlagCount, 0);
+                EXPECT_EQ(options.superFlags, vlks::SuperFlagChoice::All);
+                EXPECT_EQ(std::to_string(options.superFlagCount), text);
                 break;
             case ServerChoice::Antidote:
                 EXPECT_EQ(options.antidote, entry == 1);
