@@ -150,6 +150,8 @@ std::filesystem::path getConfigFileName() { return ownFilesFolder() / "vorlak19.
 
 std::filesystem::path getCacheDirName() { return ownFilesFolder() / "cache"; }
 
+std::filesystem::path getDefaultWordFileName() { return ownFilesFolder() / "badwords.txt"; }
+
 void parseTankColor(TeamId team, std::string_view text) {
     if (const auto color = readColor(text)) setTeamColors(team, *color, teamRadarColor(team));
 }

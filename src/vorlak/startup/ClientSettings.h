@@ -66,6 +66,10 @@ std::filesystem::path getConfigFileName();
 /// The folder of the world cache: "My Vorlak Files/cache", found like the configuration file.
 std::filesystem::path getCacheDirName();
 
+/// The chat word file read when no other is named: "My Vorlak Files/badwords.txt", found like the
+/// configuration file.
+std::filesystem::path getDefaultWordFileName();
+
 /// Reads "r g b" fractions; with all three the team's tank colour becomes them, each clamped to
 /// 0 .. 1, and its radar colour stays. Fewer than three change nothing.
 void parseTankColor(TeamId team, std::string_view text);

@@ -127,9 +127,7 @@ void checkFixedTime(std::tm& clock) {
 /// The default word file is read and counted, but only a -badwords file filters chat.
 std::unique_ptr<BadWordFilter> loadWordFilter() {
     if (!variables().isSet("filterFilename")) {
-        const auto documents = os::documentsFolder();
-        const std::filesystem::path path =
-            (documents ? *documents : std::filesystem::path("C:")) / "My Vorlak Files" / "badwords.txt";
+        const std::filesystem::path path = getDefaultWordFileName();
         BadWordFilter defaultWords;
         const int count = defaultWords.loadFromFile(path.string(), false);
         if (count > 0) std::cout << "Loaded " << count << " words from \"" << path.string() << "\"\n";
@@ -344,6 +342,19 @@ void loadSilencedCallsigns(std::vector<std::string>& list) {
     }
 }
 
+void saveVideoFormat(const DisplayDevice* display) {
+    if (display == nullptr) return;
+    const PlayingState& state = playingState();
+    int kept = display->getCurrentResolution();
+    if (state.videoTrialTime > 0.0f)
+        kept = state.previousVideoFormat;
+    else if (state.windowUnmapped && state.savedVideoFormat != -1)
+        kept = state.savedVideoFormat; // the minimised window gave the screen its first format back
+    if (kept == -1) return;
+    if (const DisplayResolution* mode = display->getResolution(kept))
+        variables().set("resolution", mode->name, kProgram);
+}
+
 void saveSettings(DisplayDevice* display, ViewRenderer& renderer, const LaunchOptions& options,
                   const StartupSwitches& switches) {
     VariableDatabase& db = variables();
@@ -359,9 +370,7 @@ void saveSettings(DisplayDevice* display, ViewRenderer& renderer, const LaunchOp
     const int quality = renderer.qualityLevel();
     if (quality >= 0 && quality < static_cast<int>(kQualityNames.size()))
         db.set("quality", kQualityNames[static_cast<std::size_t>(quality)], kProgram);
-    if (display != nullptr && display->getCurrentResolution() != -1)
-        if (const DisplayResolution* mode = display->getResolution(display->getCurrentResolution()))
-            db.set("resolution", mode->name, kProgram);
+    saveVideoFormat(display);
     db.set("startcode", getStartServerCode(), kProgram);
     char opacity[64];
     std::snprintf(opacity, sizeof opacity, "%f", static_cast<double>(renderer.panelOpacity()));

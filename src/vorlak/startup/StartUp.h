@@ -62,6 +62,12 @@ void loadSilencedCallsigns(std::vector<std::string>& list);
 /// Saves the list as "silencedPerson0", "silencedPerson1", ... for the next run.
 void saveSilencedCallsigns(const std::vector<std::string>& list);
 
+/// Saves the name of the display format the next run starts in as "resolution": the current
+/// format; while a trial of another format runs, the one before the trial, which the trial would
+/// have gone back to; while the full-screen window is minimised, the one it had before. Without
+/// such a format "resolution" keeps its value.
+void saveVideoFormat(const DisplayDevice* display);
+
 /// Writes the start-up choices and the display settings back into their variables, so that the
 /// configuration file saves them.
 void saveSettings(DisplayDevice* display, ViewRenderer& renderer, const LaunchOptions& options,

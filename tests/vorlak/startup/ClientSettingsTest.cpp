@@ -93,6 +93,7 @@ TEST(ClientSettings, FilesLiveInTheirFolderOfTheDocuments) {
     const std::filesystem::path documents = os::documentsFolder().value_or(std::filesystem::path{});
     EXPECT_EQ(getConfigFileName(), documents / "My Vorlak Files" / "vorlak19.vkc");
     EXPECT_EQ(getCacheDirName(), documents / "My Vorlak Files" / "cache");
+    EXPECT_EQ(getDefaultWordFileName(), documents / "My Vorlak Files" / "badwords.txt");
     if (!documents.empty()) {
         EXPECT_TRUE(std::filesystem::is_directory(documents));
         EXPECT_TRUE(getConfigFileName().is_absolute());

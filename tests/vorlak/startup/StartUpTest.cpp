@@ -1,11 +1,13 @@
 // Start-up's decisions without a window: the window geometry, the fixed time of day, the e-mail
 // text, the choices saved by an earlier run and the silenced callsigns, and their way through the
-// configuration file to the next start.
+// configuration file to the next start; the display format saved at exit.
 
 #include "vorlak/startup/StartUp.h"
 #include "config/BuiltinCommands.h"
 #include "config/ConfigFile.h"
 #include "config/VariableDatabase.h"
+#include "system/DisplayDevice.h"
+#include "vorlak/play/PlayingState.h"
 #include "vorlak/startup/ClientSettings.h"
 #include "vorlak/startup/CommandLine.h"
 #include "vorlak/startup/LaunchOptions.h"
@@ -13,8 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vorlak {
 namespace {
@@ -168,6 +172,64 @@ TEST(StartUp, ChoicesComeBackThroughTheConfigurationFile) {
     EXPECT_EQ(next.serverPort, 5160);
     EXPECT_EQ(next.team, TeamId::GreenTeam);
     EXPECT_EQ(silenced, std::vector<std::string>{"pest"});
+}
+
+/// A display whose modes all switch, with the mode in use at start-up given.
+class FakeDisplay final : public DisplayDevice {
+public:
+    explicit FakeDisplay(int current) {
+        std::vector<std::unique_ptr<DisplayResolution>> modes;
+        for (const char* name : {"640x480", "800x600", "1024x768"})
+            modes.push_back(std::make_unique<DisplayResolution>(DisplayResolution{name, 0, 0, 60}));
+        storeResolutions(std::move(modes), current);
+    }
+    bool isValid() const override { return true; }
+    bool hasPendingEvent() override { return false; }
+    bool getEvent(WindowEvent&) override { return false; }
+
+protected:
+    bool applyResolution(int) override { return true; }
+};
+
+TEST(StartUp, QuittingDuringAVideoTrialOrMinimisedKeepsTheFormatBefore) {
+    PlayingState& state = playingState();
+    FakeDisplay display(0);
+    state.display = &display;
+    db().unset("resolution", AccessLevel::Program);
+
+    ASSERT_TRUE(setVideoFormat(2, false));
+    saveVideoFormat(&display);
+    EXPECT_EQ(db().get("resolution"), "1024x768");
+
+    ASSERT_TRUE(setVideoFormat(1, true));
+    ASSERT_GT(state.videoTrialTime, 0.0f);
+    saveVideoFormat(&display);
+    EXPECT_EQ(db().get("resolution"), "1024x768") << "the trial's format is not kept";
+
+    // Once the trial is over and a format chosen for good, that one is kept.
+    state.videoTrialTime = 0.0f;
+    ASSERT_TRUE(setVideoFormat(1, false));
+    saveVideoFormat(&display);
+    EXPECT_EQ(db().get("resolution"), "800x600");
+
+    // A minimised full-screen window has given the screen its first format back for a while.
+    state.windowUnmapped = true;
+    state.savedVideoFormat = 1;
+    ASSERT_TRUE(display.setDefaultResolution());
+    db().unset("resolution", AccessLevel::Program);
+    saveVideoFormat(&display);
+    EXPECT_EQ(db().get("resolution"), "800x600");
+    state.windowUnmapped = false;
+    state.savedVideoFormat = -1;
+
+    // A display with no format in use leaves the setting alone.
+    FakeDisplay unknown(-1);
+    saveVideoFormat(&unknown);
+    EXPECT_EQ(db().get("resolution"), "800x600");
+
+    state.display = nullptr;
+    state.previousVideoFormat = -1;
+    db().unset("resolution", AccessLevel::Program);
 }
 
 } // namespace
