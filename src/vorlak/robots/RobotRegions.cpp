@@ -37,6 +37,25 @@ void removeVisited(PathRegionList& list, std::size_t i, std::size_t& n) {
     discard(list, std::move(removed));
 }
 
+bool linksTo(const PathRegion& region, const PathRegion* other) {
+    for (int i = 0; i < region.cornerCount(); ++i)
+        if (region.getNeighbour(i) == other) return true;
+    return false;
+}
+
+/// Drops every link to a piece that does not link back. Cuts a hair beside earlier edges leave
+/// slivers whose edges, a few millionths of a unit long, can keep a link inherited from the edge
+/// they were split from, to a piece that no longer borders them there and does not list them. No
+/// tank passes through such an edge, and a search must not step along a link without a way back:
+/// after this every link runs both ways.
+void dropOneWayLinks(PathRegionList& list) {
+    for (const auto& region : list)
+        for (int i = 0; i < region->cornerCount(); ++i)
+            if (PathRegion* neighbour = region->getNeighbour(i);
+                neighbour != nullptr && !linksTo(*neighbour, region.get()))
+                region->forgetNeighbour(neighbour);
+}
+
 std::uint64_t listVersion = 0;
 
 } // namespace
@@ -143,6 +162,7 @@ void cutRegionsByObstacle(PathRegionList& list, const Obstacle& obstacle) {
         if (inner) discard(list, std::move(inner));
         ++i;
     }
+    dropOneWayLinks(list);
 }
 
 } // namespace vorlak

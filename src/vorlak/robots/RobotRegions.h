@@ -38,7 +38,8 @@ void clearRegions(PathRegionList& list);
 std::uint64_t regionListVersion();
 
 /// Cuts the obstacle's footprint, grown by the tank radius, out of the regions of the list; an
-/// obstacle whose bottom is above a tank's height cuts nothing.
+/// obstacle whose bottom is above a tank's height cuts nothing. Afterwards every link between two
+/// regions of the list runs both ways.
 void cutRegionsByObstacle(PathRegionList& list, const Obstacle& obstacle);
 
 } // namespace vorlak

@@ -157,6 +157,7 @@ CoverageCase crowdedTown() {
 }
 
 TEST_F(RobotRegionsTest, PiecesCoverTheFreeGroundAndNoneOfTheBlockedGround) {
+    const float r = VariableCache::tankRadius;
     const std::vector<CoverageCase> cases{
         {"one box in the middle", {regionBox(0.0f, 0.0f, 0.0f, 30.0f, 20.0f)}, {}, {}},
         {"a rotated box", {regionBox(50.0f, -40.0f, 0.7f, 40.0f, 10.0f)}, {}, {}},
@@ -171,6 +172,15 @@ TEST_F(RobotRegionsTest, PiecesCoverTheFreeGroundAndNoneOfTheBlockedGround) {
          {PyramidBuilding({-100.0f, 100.0f, 0.0f}, 0.4f, 20.0f, 20.0f, 15.0f, false, false)},
          {Teleporter({100.0f, 100.0f, 0.0f}, 1.0f, 0.56f, 4.48f, 20.16f, 1.12f, false, false)}},
         crowdedTown(),
+        // Grown footprints whose edges lie on shared lines, a float's error apart: the cuts once
+        // left slivers linked across edges a few millionths long to pieces that did not link back.
+        {"footprints on shared lines",
+         {regionBox(-30.0f, 0.0f, 0.0f, 15.0f - r, 5.0f - r),
+          regionBox(-20.0f, 0.0f, 0.0f, 10.0f - r, 5.0f - r),
+          regionBox(10.0f, -10.0f, 0.0f, 5.0f - r, 15.0f - r),
+          regionBox(0.0f, -10.0f, 0.0f, 5.0f - r, 10.0f - r)},
+         {},
+         {}},
     };
     for (const CoverageCase& c : cases) {
         SCOPED_TRACE(c.name);
