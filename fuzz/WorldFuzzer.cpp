@@ -14,6 +14,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <span>
 
 namespace vorlak {
@@ -76,9 +78,27 @@ void queryWorld(const WorldMap& world) {
     }
 }
 
+/// Every link between two pieces of the map runs both ways.
+void checkLinks(const PathRegionList& regions) {
+    for (const auto& region : regions) {
+        for (int i = 0; i < region->cornerCount(); ++i) {
+            const PathRegion* neighbour = region->getNeighbour(i);
+            if (neighbour == nullptr) continue;
+            bool back = false;
+            for (int j = 0; j < neighbour->cornerCount() && !back; ++j)
+                back = neighbour->getNeighbour(j) == region.get();
+            if (!back) {
+                std::fprintf(stderr, "a piece of the robots' map links to one that does not link back\n");
+                std::abort();
+            }
+        }
+    }
+}
+
 void buildRobotMap(const WorldMap& world) {
     PathRegionList regions;
     buildRegions(world, regions);
+    checkLinks(regions);
     RegionGrid grid;
     grid.build(regions);
     for (float x = -420.0f; x <= 420.0f; x += 60.0f) {
