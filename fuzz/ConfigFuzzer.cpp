@@ -2,6 +2,8 @@
 // write out in a form that reads back as itself: reading the written lines on top changes
 // nothing, so no setting is lost or altered between runs. Every variable is also evaluated, as
 // the game does with the numeric ones.
+#include "BindingLists.h"
+
 #include "config/BuiltinCommands.h"
 #include "config/ConfigFile.h"
 #include "config/GameVariables.h"
@@ -13,10 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace vorlak {
@@ -55,16 +55,7 @@ void restore() {
         else if (database.get(name) != kept->second)
             database.set(name, kept->second, AccessLevel::Program);
     }
-    std::vector<std::pair<std::string, bool>> keys;
-    KeyBindings::instance().iterate(
-        [](const std::string& key, bool press, const std::string&, void* out) {
-            static_cast<std::vector<std::pair<std::string, bool>>*>(out)->emplace_back(key, press);
-        },
-        &keys);
-    for (const auto& [text, press] : keys) {
-        KeyEvent key;
-        if (KeyBindings::instance().parseKey(text, key)) KeyBindings::instance().unbind(key, press);
-    }
+    testsupport::clearBindings();
 }
 
 void prepare() {
