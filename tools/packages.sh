@@ -12,6 +12,7 @@ check_packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth xdotool libx11-dev iproute2 clang-format
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64
+    clang libclang-rt-dev
 )
 
 # install_packages NAME...: names the missing packages, then installs them with apt-get (through
