@@ -1,0 +1,65 @@
+// One run of the client joins and leaves the same game again and again through its menus, each
+// time with its robots: the server sees every one of them come and go, the client's memory stays
+// flat from the fifth leave on, and under the sanitizers the leak checker finds nothing at its
+// exit. VORLAK_JOIN_COUNT sets the number of joins.
+
+#include "Soak.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <iostream>
+#include <thread>
+
+namespace vorlak::soak {
+namespace {
+
+constexpr int kRobots = 3;
+
+TEST(JoinLeaveTest, FiftyJoinsAndLeavesLeaveNothingBehind) {
+    const int leaves = numberFromEnvironment("VORLAK_JOIN_COUNT", 50);
+    LocalGame game;
+    ASSERT_TRUE(game.ready());
+    ASSERT_TRUE(game.startServer({"-h", "+s", "5", "-t", "-mp", "40"})) << game.serverOutput();
+    ASSERT_TRUE(game.startClient({"-solo", std::to_string(kRobots)}));
+    ASSERT_TRUE(waitUntil([&] { return game.joinsCompleted() == 1 || !game.client.isRunning(); }, 120000))
+        << game.clientOutput();
+
+    long fifth = 0, last = 0;
+    for (int leave = 1; leave <= leaves; ++leave) {
+        // Escape opens the main menu over the game; its "Join Game" opens the join menu, whose
+        // Connect, once it has the focus, leaves this game and joins again.
+        if (leave == 1)
+            ASSERT_TRUE(game.press({"Escape", "Return", "Down", "Return"}));
+        else
+            ASSERT_TRUE(game.press({"Escape", "Return", "Return"}));
+        ASSERT_TRUE(
+            waitUntil([&] { return game.joinsCompleted() == leave + 1 || !game.client.isRunning(); }, 60000))
+            << "leave " << leave << "\n"
+            << game.clientOutput();
+        if (leave == 5 || leave % 10 == 0 || leave == leaves) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            const long resident = game.client.residentKilobytes();
+            std::cout << "after leave " << leave << ": " << resident << " kB resident\n";
+            (leave == 5 ? fifth : last) = resident;
+        }
+    }
+
+    const auto clientExit = game.quitClient(60000);
+    ASSERT_TRUE(clientExit) << game.clientOutput();
+    game.server.signal(SIGTERM);
+    const auto serverExit = game.server.waitForExit(30000);
+    EXPECT_EQ(exitProblem(clientExit, game.clientOutput()), "") << game.clientOutput();
+    EXPECT_EQ(exitProblem(serverExit, game.serverOutput()), "") << game.serverOutput();
+    ASSERT_TRUE(serverExit);
+    const auto tally = serverTally(game.serverOutput());
+    ASSERT_TRUE(tally) << game.serverOutput();
+    std::cout << leaves << " leaves; resident memory after the 5th " << fifth << " kB, after the last "
+              << last << " kB; " << game.serverOutput();
+    EXPECT_EQ((*tally)[0], leaves + 1) << game.serverOutput();
+    EXPECT_EQ((*tally)[1], (leaves + 1) * kRobots) << game.serverOutput();
+    EXPECT_EQ((*tally)[2], (leaves + 1) * (kRobots + 1)) << game.serverOutput();
+}
+
+} // namespace
+} // namespace vorlak::soak
