@@ -27,6 +27,7 @@
 #include "vorlak/play/MessagePosting.h"
 #include "vorlak/play/PlayingState.h"
 #include "vorlak/robots/Autopilot.h"
+#include "vorlak/robots/BotPlayer.h"
 #include "vorlak/robots/Robots.h"
 #include "vorlak/scenery/BackgroundRenderer.h"
 #include "vorlak/scenery/ObstacleSceneBuilder.h"
@@ -399,16 +400,24 @@ LeaderFlags decideLeaderFlags(std::optional<int> userScore, TeamId userTeam, std
     return flags;
 }
 
+std::vector<int> otherTankScores() {
+    std::vector<int> scores;
+    GameWorld* world = playingState().world.get();
+    if (world != nullptr)
+        for (int slot = 0; slot < world->playerSlotCount(); ++slot)
+            if (auto* entry = world->getPlayerSlot(slot); entry != nullptr && *entry != nullptr)
+                scores.push_back((*entry)->getScore());
+    // The robots keep their own scores, which the server's copies in the table only follow.
+    forEachRobot([&](BotPlayer& robot) { scores.push_back(robot.getScore()); });
+    return scores;
+}
+
 void updateLeaderFlags() {
     PlayingState& state = playingState();
     HUDRenderer* hud = state.hudRenderer;
     if (hud == nullptr) return;
-    std::vector<int> otherScores;
+    const std::vector<int> otherScores = otherTankScores();
     const GameWorld* world = state.world.get();
-    if (world != nullptr)
-        for (int slot = 0; slot < world->playerSlotCount(); ++slot)
-            if (auto* entry = state.world->getPlayerSlot(slot); entry != nullptr && *entry != nullptr)
-                otherScores.push_back((*entry)->getScore());
     const UserPlayer* tank = state.localTank.get();
     const std::array<TeamRecord, kTeamCount> noTeams{};
     const LeaderFlags flags = decideLeaderFlags(

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace vorlak {
 
@@ -35,6 +36,8 @@ void setSkyTime(double clock, ViewRenderer& renderer);
 
 /// Recomputes whether the user and the user's team lead, after a change of scores.
 void updateLeaderFlags();
+/// The scores that the user's is measured against: every remote player's and every robot's.
+std::vector<int> otherTankScores();
 
 struct LeaderFlags {
     bool userLeads = false;

@@ -3,7 +3,10 @@
 #include "network/ServerLink.h"
 #include "support/ReportCollector.h"
 #include "support/ScriptedServer.h"
+#include "vorlak/play/PlayingStart.h"
 #include "vorlak/play/ServerMessageHandlers.h"
+#include "vorlak/robots/BotPlayer.h"
+#include "vorlak/robots/Robots.h"
 #include "vorlak/tanks/NetPlayer.h"
 #include "vorlak/tanks/WorldWeaponPlayer.h"
 
@@ -293,6 +296,22 @@ TEST(ServerMessagesTest, TheUsersDeathCountsAgainstTheUser) {
     EXPECT_EQ(game.me().getLosses(), 2);
     game.receive(toClient::Killed{9, 8, 1, 77});
     game.receive(toClient::Killed{253, kMe, 1, 77});
+}
+
+TEST(ServerMessagesTest, ARobotsOwnScoreCountsAmongTheScoresToLead) {
+    JoinedGame game;
+    game.add(3, TeamId::BlueTeam);
+    Robot entry;
+    entry.tank = std::make_unique<BotPlayer>(4, "me00", nullptr, "me@here");
+    BotPlayer& robot = *entry.tank;
+    robotCrew().robots.push_back(std::move(entry));
+    robot.restart({0.0f, 0.0f, 0.0f}, 0.0f);
+    game.spawn(kMe);
+    // The robot has no copy in the table yet: only its own score says that it won.
+    game.receive(toClient::Killed{kMe, 4, 1, -1});
+    EXPECT_EQ(robot.getWins(), 1);
+    EXPECT_EQ(otherTankScores(), (std::vector<int>{0, 1}));
+    robotCrew().robots.clear();
 }
 
 TEST(ServerMessagesTest, FlagsTeamsAndFacesOutsideTheWorldChangeNothing) {
