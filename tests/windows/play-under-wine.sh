@@ -5,7 +5,8 @@
 #   play-under-wine.sh menus    <windows build folder> <play_probe.exe>
 #     vorlak.exe without arguments: from its main menu, by keyboard, Join Game, Start Server, Start
 #     (vlks.exe starts beside the client), Connect; the tank comes alive, drives, fires, F5 saves a
-#     screenshot that shows the world, F12 quits, and the configuration holds callsign and server.
+#     screenshot that shows the world, F12 quits, and the configuration holds callsign and server;
+#     the next start joins again with them, typing nothing.
 #   play-under-wine.sh together <windows build folder> <play_probe.exe> <linux build folder>
 #     vorlak.exe and the Linux vorlak join one Linux vlks on 127.0.0.1: the Linux client sees the
 #     Windows player join, and the Windows client sees the Linux player leave.
@@ -116,21 +117,26 @@ is_running() { kill -0 "$1" 2>/dev/null; }
 port_is_closed() { ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; }
 has_exited() { ! kill -0 "$1" 2>/dev/null; }
 # A Windows program's lines end in a carriage return and a line feed.
-has_line() { { tr -d '\r' <"$1"; } 2>/dev/null | grep -Eq "$2"; }
+# grep reads to the end, so that the reader never stops early on a closed pipe.
+has_line() { { tr -d '\r' <"$1"; } 2>/dev/null | grep -E "$2" >/dev/null; }
 probe_lines() { tr -d '\r' <"$work/probe.txt"; }
 
 # ---- the display ---------------------------------------------------------------------------------
 
 answers() { xdotool getdisplaygeometry >/dev/null 2>&1; }
 
+# No key repeats itself: on a busy machine a key typed could otherwise come twice, and a key held
+# to drive stays one press.
+xvfb_options=(-screen 0 1280x1024x24 -nolisten tcp -ardelay 30000 -arinterval 30000)
+
 start_display() {
     if [[ -n ${VORLAK_TEST_DISPLAY:-} ]]; then
         DISPLAY=$VORLAK_TEST_DISPLAY
-        Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.txt" 2>&1 &
+        Xvfb "$DISPLAY" "${xvfb_options[@]}" >"$work/xvfb.txt" 2>&1 &
         xvfb_pid=$!
     else
         # The X server takes the first free display number and writes it.
-        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.txt" 2>&1 &
+        Xvfb -displayfd 3 "${xvfb_options[@]}" 3>"$work/display" >"$work/xvfb.txt" 2>&1 &
         xvfb_pid=$!
         wait_until 20 "the X server named its display" test -s "$work/display"
         DISPLAY=:$(head -n 1 "$work/display")
@@ -225,8 +231,8 @@ shows_the_world() {
     return "$verdict"
 }
 
-# F5 saves the view; a tank that faces a building close by turns and saves the next one, and one
-# of the four views shows sky and ground.
+# F5 saves the view; a tank that faces a building close by turns on the spot and saves the next
+# one, and one of the four views shows sky and ground.
 look_for_the_world() {
     local folder=$1 id=$2 view shot
     for view in 0 1 2 3; do
@@ -247,22 +253,50 @@ comes_alive() {
 }
 has_moved() { (($(distance_moved "$1") >= 5)); }
 
+# Starts vorlak.exe without arguments, as from its icon, and finds its window.
+start_client() {
+    (cd "$1" && exec wine ./vorlak.exe) >"$work/client.txt" 2>&1 &
+    client_pid=$!
+    pids+=("$client_pid")
+    client_window=$(window_of vorlak) || fail "the client opened no window"
+}
+
+# From the join menu with its focus on Start Server: Start Server, Start, and once the server
+# answers, back to the join menu and Connect.
+start_server_and_connect() {
+    local callsign=$1
+    keys Return
+    # Start Server menu: up from the first list wraps round to Start.
+    keys Up Return
+    wait_until $wait_seconds "the probe joined the server that the client started" \
+        has_line "$work/probe.txt" '^joined '
+    is_running "$client_pid" || fail "the client ended"
+    # The join menu's focus is back on Start Server: down twice wraps round to Connect.
+    keys Escape Down Down Return
+    wait_until $wait_seconds "the client joined the game" has_line "$work/probe.txt" "^player [0-9]+ $callsign\$"
+}
+
+# F12 quits; the probe leaves then, and the menus' server, which plays one game, has nobody left
+# and quits.
+quit_and_end_the_game() {
+    keys F12
+    wait_until 30 "the client quit on F12" has_exited "$client_pid"
+    kill "$probe_pid"
+    wait_until 20 "the probe ended" has_exited "$probe_pid"
+    wait_until 30 "the server that the client started quit once everybody had left" port_is_closed
+}
+
 play_from_menus() {
     local callsign=wineplayer
     local folder=$work/Vorlak
     port_is_closed || fail "port $port, which the menus start the server on, is taken"
     install_client "$folder"
+
+    # A fresh home has no configuration, so the first run's speed test comes first and the main
+    # menu after it. Main menu: Join Game. Join menu: Find Server, Connect, Callsign, Team, Server,
+    # Port, Email, Start Server; the fields are empty.
     start_probe watcher
-
-    # Without arguments, as from its icon: a fresh home has no configuration, so the first run's
-    # speed test comes first and the main menu after it.
-    (cd "$folder" && exec wine ./vorlak.exe) >"$work/client.txt" 2>&1 &
-    client_pid=$!
-    pids+=("$client_pid")
-    client_window=$(window_of vorlak) || fail "the client opened no window"
-
-    # Main menu: Join Game. Join menu: Find Server, Connect, Callsign, Team, Server, Port, Email,
-    # Start Server; the fields are empty in a fresh home.
+    start_client "$folder"
     keys Return
     keys Down Down
     xdotool type --delay 80 "$callsign"
@@ -270,21 +304,15 @@ play_from_menus() {
     keys End
     xdotool key --delay 40 --repeat 20 BackSpace
     xdotool type --delay 80 127.0.0.1
-    keys Down Down Down Return
-    # Start Server menu: up from the first list wraps round to Start.
-    keys Up Return
-    wait_until $wait_seconds "the probe joined the server that the client started" \
-        has_line "$work/probe.txt" '^joined '
-    is_running "$client_pid" || fail "the client ended"
-
-    # Back to the join menu, whose focus is on Start Server: down twice wraps round to Connect.
-    keys Escape Down Down Return
-    wait_until $wait_seconds "the client joined the game" has_line "$work/probe.txt" "^player [0-9]+ $callsign\$"
+    keys Down Down Down
+    start_server_and_connect "$callsign"
     local id
     id=$(player_id "$callsign")
 
-    # The restart key brings the tank to life.
+    # The restart key brings the tank to life, where it stands clear of every building, free to turn
+    # until its view shows the world.
     wait_until 30 "the tank came alive" comes_alive "$id"
+    look_for_the_world "$folder" "$id"
 
     xdotool keydown Up
     wait_until 30 "the tank drove forward" has_moved "$id"
@@ -293,25 +321,27 @@ play_from_menus() {
 
     keys Return
     wait_until 20 "the tank fired a shot" has_line "$work/probe.txt" "^shot $id\$"
-
-    look_for_the_world "$folder" "$id"
-
-    keys F12
-    wait_until 30 "the client quit on F12" has_exited "$client_pid"
+    quit_and_end_the_game
+    echo "the server quit once everybody had left"
 
     local config
     config="$(windows_documents)/My Vorlak Files/vorlak19.vkc"
     [[ -f $config ]] || fail "no configuration file was written"
     cp "$config" "$work/configuration.txt"
-    has_line "$config" "^set callsign \"?$callsign\"?\$" || fail "the configuration lacks the callsign"
-    has_line "$config" '^set server "?127\.0\.0\.1"?$' || fail "the configuration lacks the server"
+    local saved
+    saved=$(tr -d '\r' <"$config" | grep -E '^#?set (callsign|server) ' || true)
+    has_line "$config" "^set callsign \"?$callsign\"?\$" || fail "the configuration lacks the callsign: $saved"
+    has_line "$config" '^set server "?127\.0\.0\.1"?$' || fail "the configuration lacks the server: $saved"
     echo "the configuration holds the callsign and the server"
 
-    # The menu's server plays one game: once the probe has gone too, nobody is left and it quits.
-    kill "$probe_pid"
-    wait_until 20 "the probe ended" has_exited "$probe_pid"
-    wait_until 30 "the server that the client started quit once everybody had left" port_is_closed
-    echo "the server quit once everybody had left"
+    # The next start reads it back: the join menu holds callsign and server, so nothing is typed.
+    # Main menu: Join Game; up from Find Server wraps round to Start Server.
+    start_probe watcher
+    start_client "$folder"
+    keys Return Up
+    start_server_and_connect "$callsign"
+    quit_and_end_the_game
+    echo "the next start joined with the saved callsign and server"
 }
 
 # ---- the run with a Linux client -------------------------------------------------------------------
