@@ -72,7 +72,10 @@ printf 'pcm.!default { type null }\nctl.!default { type null }\n' >"$work/alsa-n
 [[ -f /usr/share/alsa/alsa.conf ]] && export ALSA_CONFIG_PATH="/usr/share/alsa/alsa.conf:$work/alsa-null.conf"
 
 cleanup() {
+    # Whatever has ended already, the rest is still ended.
+    set +e
     local pid
+    [[ -n ${watchdog_pid:-} ]] && kill "$watchdog_pid" 2>/dev/null
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     # What the client started in this prefix (its server) goes with the prefix's own Wine server.
     if [[ -d $WINEPREFIX ]]; then
@@ -87,8 +90,19 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-# A run that is stopped from outside (a test time-out) still ends what it started.
-trap 'exit 1' TERM INT HUP
+# A run that is stopped from outside still ends what it started; one that takes too long stops
+# itself, well before a test time-out would kill it with no chance to.
+trap 'fail "the run was stopped"' TERM INT HUP
+readonly run_limit=240
+(
+    trap 'kill "$nap" 2>/dev/null; exit 0' TERM
+    sleep "$run_limit" &
+    nap=$!
+    wait "$nap"
+    echo "FAILED: the run took more than $run_limit s"
+    kill -TERM $$
+) &
+watchdog_pid=$!
 
 fail() {
     echo "FAILED: $*"
