@@ -9,6 +9,7 @@
 #include "vorlak/menus/HUDuiChoice.h"
 #include "vorlak/menus/MainMenu.h"
 #include "vorlak/menus/MenuKeyHandler.h"
+#include "vorlak/menus/MenuLayout.h"
 #include "vorlak/menus/MenuStack.h"
 #include "vorlak/menus/OptionsMenu.h"
 #include "vorlak/play/PlayingState.h"
@@ -168,19 +169,16 @@ void GuiOptionsMenu::onListChange(HUDuiWidget* control, void* tag) {
 
 void GuiOptionsMenu::onResize(int newWidth, int newHeight) {
     MenuDialog::onResize(newWidth, newHeight);
-    const auto width = static_cast<float>(newWidth);
-    const auto height = static_cast<float>(newHeight);
     auto& controls = getControls();
+    auto& title = captionAt(0);
+    const TitlePlacement placed = placeHeading(title, nullptr, MenuHeading{}, newWidth, newHeight);
 
-    auto& title = static_cast<HUDuiCaption&>(*controls[0]);
-    title.setFontSize(height / 10.0f, height / 10.0f);
-    const float titleWidth = title.getFont().getStringWidth(title.getString());
-    const float titleHeight = title.getFont().getHeight();
-    title.setPosition((width - titleWidth) / 2.0f, height - titleHeight);
-
-    // One column whose labels end a little right of the middle, under the title.
-    const float x = (width + 0.5f * titleWidth) / 2.0f;
-    layoutOptionColumn(*this, 1, controls.size() - 1, x, title.getY() - 0.6f * titleHeight, height / 30.0f);
+    // One column whose labels end a little right of the middle, under the title, its rows one font
+    // height apart.
+    const std::array<std::size_t, 1> rows{controls.size() - 1};
+    const std::array<float, 1> columnX{(static_cast<float>(newWidth) + 0.5f * placed.textWidth) / 2.0f};
+    placeRowColumns(controls, 1, rows, columnX, 1.0f / 30.0f,
+                    RowColumn{.top = title.getY() - 0.6f * placed.fontHeight}, newHeight);
 
     if (getViewRenderer() != nullptr) showCurrentValues();
 }

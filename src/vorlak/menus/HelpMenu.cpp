@@ -3,9 +3,8 @@
 #include "config/KeyBindings.h"
 #include "vorlak/menus/HUDuiCaption.h"
 #include "vorlak/menus/MainMenu.h"
-#include "vorlak/menus/MenuCaptionLayout.h"
+#include "vorlak/menus/MenuLayout.h"
 #include "vorlak/menus/MenuStack.h"
-#include "vorlak/menus/StepRowLayout.h"
 
 #include <algorithm>
 #include <memory>
@@ -14,9 +13,14 @@
 namespace vorlak {
 namespace {
 
-/// Title and rows as fractions of the window height.
-constexpr float kTitleFontShare = 1.0f / 15.0f;
+/// The hint's text starts just right of the centre, its label ends just left of it, a line and a
+/// quarter under the title and clear of the title's descenders; the rows are in the hint's font.
 constexpr float kRowFontShare = 1.0f / 48.0f;
+constexpr MenuHeading kHeading{.titleFont = 1.0f / 15.0f,
+                               .hintFont = kRowFontShare,
+                               .hintLines = 1.25f,
+                               .hintPlace = HintPlace::RightOfCentre,
+                               .clearOfTitle = true};
 
 /// The pages in ring order, the controls page first; empty until the help is first opened.
 std::vector<std::unique_ptr<HelpMenu>> pages;
@@ -42,10 +46,6 @@ bool isPageKey(const KeyEvent& key, bool& forward) {
         return true;
     }
     return false;
-}
-
-HUDuiCaption& captionAt(MenuDialog& menu, std::size_t index) {
-    return static_cast<HUDuiCaption&>(*menu.getControls()[index]);
 }
 
 } // namespace
@@ -102,21 +102,16 @@ float HelpMenu::textColumnX(int windowWidth, int windowHeight) const {
 void HelpMenu::onResize(int newWidth, int newHeight) {
     MenuDialog::onResize(newWidth, newHeight);
     auto& controls = getControls();
-    HUDuiCaption& title = captionAt(*this, 0);
-    placeTitle(title, newWidth, newHeight, kTitleFontShare);
-
-    // The hint's text starts just right of the centre, its label ends just left of it, a line and a
-    // quarter under the title and clear of the title's descenders.
-    const float rowSize = static_cast<float>(newHeight) * kRowFontShare;
-    HUDuiWidget& hint = *controls[1];
-    hint.setFontSize(rowSize, rowSize);
-    const float line = hint.getFont().getHeight();
-    hint.setPosition((static_cast<float>(newWidth) + line) / 2.0f, baseLineUnder(title, hint, 1.25f));
+    HUDuiCaption& hint = captionAt(1);
+    placeHeading(captionAt(0), &hint, kHeading, newWidth, newHeight);
 
     // The rows, one line apart, begin a line and a half under the hint.
-    const std::vector<StepRowStyle> rows(controls.size() - kFirstRow, StepRowStyle{kRowFontShare});
-    layoutStepRows(controls, kFirstRow, rows, textColumnX(newWidth, newHeight), hint.getY() - 1.5f * line,
-                   line, newHeight);
+    const float line = hint.getFont().getHeight();
+    const std::vector<MenuRowStyle> rows(controls.size() - kFirstRow, MenuRowStyle{kRowFontShare});
+    placeRows(
+        controls, kFirstRow, rows,
+        RowColumn{.x = textColumnX(newWidth, newHeight), .top = hint.getY() - 1.5f * line, .step = line},
+        newHeight);
 }
 
 HelpMenu* HelpMenu::getHelpPage(const MenuDialog* current, bool forward) {
@@ -167,7 +162,7 @@ void ControlsHelpPage::collectBoundKeys() {
             text = keys.firstKey;
             if (!keys.secondKey.empty()) text += std::string(kKeySeparator) + keys.secondKey;
         }
-        static_cast<HUDuiCaption&>(*getControls()[keys.control]).setString(text);
+        captionAt(keys.control).setString(text);
     }
 }
 

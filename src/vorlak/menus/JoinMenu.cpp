@@ -7,9 +7,9 @@
 #include "vorlak/menus/HUDuiTextField.h"
 #include "vorlak/menus/MainMenu.h"
 #include "vorlak/menus/MenuKeyHandler.h"
+#include "vorlak/menus/MenuLayout.h"
 #include "vorlak/menus/MenuStack.h"
 #include "vorlak/menus/StartServerMenu.h"
-#include "vorlak/menus/StepRowLayout.h"
 #include "vorlak/play/PlayingState.h"
 #include "vorlak/startup/LaunchOptions.h"
 
@@ -56,22 +56,22 @@ constexpr std::array kRows{
     JoinRow{RowKind::Caption, ""},
 };
 
-constexpr float kTitleFont = 1.0f / 10.0f;
+constexpr MenuHeading kHeading{.titleFont = 1.0f / 10.0f};
 constexpr float kRowFont = 1.0f / 24.0f;
 constexpr float kGroupGap = 0.5f * kRowFont;
 
 /// Rows 1 to 10: half a line more after "Find Server", "Connect" and the e-mail field.
-constexpr std::array<StepRowStyle, 10> kRowStyles{
-    StepRowStyle{kRowFont, 0.0f, kGroupGap},
-    StepRowStyle{kRowFont, 0.0f, kGroupGap},
-    StepRowStyle{kRowFont},
-    StepRowStyle{kRowFont},
-    StepRowStyle{kRowFont},
-    StepRowStyle{kRowFont},
-    StepRowStyle{kRowFont, 0.0f, kGroupGap},
-    StepRowStyle{kRowFont},
-    StepRowStyle{kRowFont},
-    StepRowStyle{kRowFont},
+constexpr std::array<MenuRowStyle, 10> kRowStyles{
+    MenuRowStyle{kRowFont, 0.0f, kGroupGap},
+    MenuRowStyle{kRowFont, 0.0f, kGroupGap},
+    MenuRowStyle{kRowFont},
+    MenuRowStyle{kRowFont},
+    MenuRowStyle{kRowFont},
+    MenuRowStyle{kRowFont},
+    MenuRowStyle{kRowFont, 0.0f, kGroupGap},
+    MenuRowStyle{kRowFont},
+    MenuRowStyle{kRowFont},
+    MenuRowStyle{kRowFont},
 };
 
 constexpr int kHighestPort = 65535;
@@ -282,12 +282,12 @@ void JoinMenu::onResize(int newWidth, int newHeight) {
     MenuDialog::onResize(newWidth, newHeight);
     const auto width = static_cast<float>(newWidth);
     centerX = width / 2.0f;
-    auto& title = static_cast<HUDuiCaption&>(*getControls()[kTitle]);
-    const TitlePlacement placed = placeTitle(title, newWidth, newHeight, kTitleFont);
-    const float x = (width - placed.textWidth / 2.0f) / 2.0f;
-    const float y = title.getY() - 0.6f * placed.fontHeight;
-    const float step = kRowFont * static_cast<float>(newHeight);
-    layoutStepRows(getControls(), kFindServer, kRowStyles, x, y, step, newHeight);
+    auto& title = captionAt(kTitle);
+    const TitlePlacement placed = placeHeading(title, nullptr, kHeading, newWidth, newHeight);
+    const RowColumn column{.x = (width - placed.textWidth / 2.0f) / 2.0f,
+                           .top = title.getY() - 0.6f * placed.fontHeight,
+                           .step = kRowFont * static_cast<float>(newHeight)};
+    placeRows(getControls(), kFindServer, kRowStyles, column, newHeight);
     centreCaption(*statusLabel, centerX);
     centreCaption(*failureLabel, centerX);
 }

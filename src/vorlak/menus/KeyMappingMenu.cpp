@@ -5,10 +5,9 @@
 #include "vorlak/menus/HUDui.h"
 #include "vorlak/menus/HUDuiCaption.h"
 #include "vorlak/menus/MainMenu.h"
-#include "vorlak/menus/MenuCaptionLayout.h"
+#include "vorlak/menus/MenuLayout.h"
 #include "vorlak/menus/MenuStack.h"
 #include "vorlak/menus/QuickKeysMenu.h"
-#include "vorlak/menus/StepRowLayout.h"
 #include "vorlak/play/MessagePosting.h"
 
 #include <algorithm>
@@ -21,23 +20,13 @@ constexpr std::string_view kUnmapped = "<not mapped>";
 constexpr std::string_view kWaiting = "???";
 constexpr std::string_view kOr = " or ";
 
-constexpr float kTitleFont = 1.0f / 10.0f;
-constexpr float kHelpFont = 1.0f / 28.0f;
+/// The title, the help line clear of it, and two columns of rows: the reset item and the first half
+/// of the actions, then the rest and the quick keys item.
+constexpr MenuHeading kHeading{
+    .titleFont = 1.0f / 10.0f, .hintFont = 1.0f / 28.0f, .hintLines = 1.1f, .clearOfTitle = true};
 constexpr float kRowFont = 1.0f / 38.0f;
 constexpr float kLeftColumn = 0.3f;
 constexpr float kRightColumn = 0.8f;
-
-/// Every row of both columns in one style; the right column is the longer by one.
-constexpr std::size_t kRowsInLongerColumn = (KeyMappingMenu::kActions.size() + 3) / 2;
-constexpr auto kRowStyles = [] {
-    std::array<StepRowStyle, kRowsInLongerColumn> styles{};
-    styles.fill(StepRowStyle{kRowFont});
-    return styles;
-}();
-
-HUDuiCaption& captionAt(MenuDialog& menu, std::size_t index) {
-    return static_cast<HUDuiCaption&>(*menu.getControls()[index]);
-}
 
 /// Line feed, vertical tab and form feed: keys that name nothing a player could bind.
 bool isUnbindableWhiteSpace(char c) { return c == '\n' || c == '\v' || c == '\f'; }
@@ -147,34 +136,23 @@ void KeyMappingMenu::refresh() {
     for (RowKeys& row : keys) row = RowKeys{};
     KeyBindings::instance().iterate(collectBinding, this);
     for (std::size_t i = 0; i < kActions.size(); ++i)
-        captionAt(*this, kFirstActionControl + i)
+        captionAt(kFirstActionControl + i)
             .setString(keyMappingRowText(keys[i].first, keys[i].second, editing == i));
 }
 
 void KeyMappingMenu::onResize(int newWidth, int newHeight) {
     MenuDialog::onResize(newWidth, newHeight);
     const auto width = static_cast<float>(newWidth);
-    const auto height = static_cast<float>(newHeight);
+    HUDuiCaption& help = captionAt(1);
+    const TitlePlacement title = placeHeading(captionAt(0), &help, kHeading, newWidth, newHeight);
 
-    HUDuiCaption& title = captionAt(*this, 0);
-    title.setFontSize(kTitleFont * height, kTitleFont * height);
-    centreCaptionAcross(title, kTitleFont * height, height - title.getFont().getHeight(), newWidth);
-    HUDuiCaption& help = captionAt(*this, 1);
-    help.setFontSize(kHelpFont * height, kHelpFont * height);
-    centreCaptionAcross(help, kHelpFont * height, baseLineUnder(title, help, 1.1f), newWidth);
-
-    // Two columns of rows under the help line: the reset item and the first half of the actions,
-    // then the rest and the quick keys item. Both start on the same base line, one row's font
-    // height apart.
-    const float columnTop = help.getY() - 0.6f * title.getFont().getHeight();
-    const float rowHeight = kRowFont * height;
+    // Both columns start on one base line, one row's font size apart; the right one is the longer.
     const std::size_t count = getControls().size() - kResetControl;
-    const std::size_t leftRows = count / 2;
-    const std::span<const StepRowStyle> styles(kRowStyles);
-    layoutStepRows(getControls(), kResetControl, styles.first(leftRows), kLeftColumn * width, columnTop,
-                   rowHeight, newHeight);
-    layoutStepRows(getControls(), kResetControl + leftRows, styles.first(count - leftRows),
-                   kRightColumn * width, columnTop, rowHeight, newHeight);
+    const std::array<std::size_t, 2> rows{count / 2, count - count / 2};
+    const std::array<float, 2> columnX{kLeftColumn * width, kRightColumn * width};
+    const RowColumn column{.top = help.getY() - 0.6f * title.fontHeight,
+                           .step = kRowFont * static_cast<float>(newHeight)};
+    placeRowColumns(getControls(), kResetControl, rows, columnX, kRowFont, column, newHeight);
     refresh();
 }
 

@@ -6,12 +6,11 @@
 #include "vorlak/menus/HUDuiImageCaption.h"
 #include "vorlak/menus/HelpMenu.h"
 #include "vorlak/menus/JoinMenu.h"
-#include "vorlak/menus/MenuCaptionLayout.h"
 #include "vorlak/menus/MenuKeyHandler.h"
+#include "vorlak/menus/MenuLayout.h"
 #include "vorlak/menus/MenuStack.h"
 #include "vorlak/menus/OptionsMenu.h"
 #include "vorlak/menus/QuitMenu.h"
-#include "vorlak/menus/StepRowLayout.h"
 
 namespace vorlak {
 
@@ -19,16 +18,11 @@ namespace {
 
 constexpr int kMenuFontIndex = 2; // "helvbr"
 
-/// Font sizes as fractions of the window height.
-constexpr float kTitleFontShare = 1.0f / 10.0f;
-constexpr float kHelpFontShare = 1.0f / 36.0f;
-constexpr StepRowStyle kItemRow{1.0f / 12.0f};
+/// The title with the help line a line and a quarter under it; the items, a row and a fifth apart.
+constexpr MenuHeading kHeading{.titleFont = 1.0f / 10.0f, .hintFont = 1.0f / 36.0f, .hintLines = 1.25f};
+constexpr MenuRowStyle kItemRow{1.0f / 12.0f};
 
 const OpenGLTexFont* menuFont = nullptr;
-
-HUDuiCaption& captionAt(MenuDialog& menu, std::size_t index) {
-    return static_cast<HUDuiCaption&>(*menu.getControls()[index]);
-}
 
 } // namespace
 
@@ -88,20 +82,17 @@ void MainMenu::onEnter() {
 
 void MainMenu::onResize(int newWidth, int newHeight) {
     MenuDialog::onResize(newWidth, newHeight);
-    const auto height = static_cast<float>(newHeight);
-
     // The title's picture stands where its text would, centred one font height below the top.
-    HUDuiCaption& title = captionAt(*this, 0);
-    placeTitle(title, newWidth, newHeight, kTitleFontShare);
+    HUDuiCaption& title = captionAt(0);
+    HUDuiCaption& help = captionAt(1);
+    placeHeading(title, &help, kHeading, newWidth, newHeight);
 
-    const float helpSize = height * kHelpFontShare;
-    centreCaptionAcross(captionAt(*this, 1), helpSize, title.getY() - 1.25f * helpSize, newWidth);
-
-    // The items stand indented from the title, a row and a fifth apart.
-    const float itemSize = height * kItemRow.fontHeight;
-    const std::array<StepRowStyle, kItems.size()> items{kItemRow, kItemRow, kItemRow, kItemRow};
-    layoutStepRows(getControls(), kFirstItem, items, title.getX() + 0.5f * itemSize,
-                   getControls()[1]->getY() - 1.5f * itemSize, 1.2f * itemSize, newHeight);
+    // The items stand indented from the title.
+    const float itemSize = static_cast<float>(newHeight) * kItemRow.fontHeight;
+    const std::array<MenuRowStyle, kItems.size()> items{kItemRow, kItemRow, kItemRow, kItemRow};
+    const RowColumn column{
+        .x = title.getX() + 0.5f * itemSize, .top = help.getY() - 1.5f * itemSize, .step = 1.2f * itemSize};
+    placeRows(getControls(), kFirstItem, items, column, newHeight);
 }
 
 } // namespace vorlak

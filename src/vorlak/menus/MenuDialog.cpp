@@ -1,9 +1,15 @@
 #include "vorlak/menus/MenuDialog.h"
 
+#include "vorlak/menus/HUDuiCaption.h"
+
 namespace vorlak {
 
 MenuDialog::~MenuDialog() {
     for (auto& control : controls) control.reset();
+}
+
+HUDuiCaption& MenuDialog::captionAt(std::size_t index) {
+    return static_cast<HUDuiCaption&>(*controls[index]);
 }
 
 void MenuDialog::onResize(int newWidth, int newHeight) {

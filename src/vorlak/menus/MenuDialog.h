@@ -14,6 +14,7 @@
 
 namespace vorlak {
 
+class HUDuiCaption;
 class MenuKeyHandler;
 
 class MenuDialog {
@@ -37,6 +38,8 @@ public:
     virtual void onResize(int newWidth, int newHeight);
 
     std::vector<std::unique_ptr<HUDuiWidget>>& getControls() { return controls; }
+    /// A control that the menu made as a caption, by its place among the controls.
+    HUDuiCaption& captionAt(std::size_t index);
     /// Appends a control and returns it for setting up.
     template <class Control>
     Control& addControl() {

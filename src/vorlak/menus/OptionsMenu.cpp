@@ -18,9 +18,9 @@
 #include "vorlak/menus/KeyMappingMenu.h"
 #include "vorlak/menus/MainMenu.h"
 #include "vorlak/menus/MenuKeyHandler.h"
+#include "vorlak/menus/MenuLayout.h"
 #include "vorlak/menus/MenuStack.h"
 #include "vorlak/menus/SaveWorldMenu.h"
-#include "vorlak/menus/StepRowLayout.h"
 #include "vorlak/menus/VideoFormatMenu.h"
 #include "vorlak/play/PlayingState.h"
 #include "vorlak/startup/ClientSettings.h"
@@ -199,19 +199,6 @@ HUDuiChoice& addOptionList(MenuDialog& menu, std::string_view label,
     return list;
 }
 
-float layoutOptionColumn(MenuDialog& menu, std::size_t first, std::size_t count, float x, float y,
-                         float fontSize) {
-    auto& controls = menu.getControls();
-    const int height = menu.getHeight();
-    if (count == 0 || first >= controls.size() || height <= 0) return y;
-    // The rows stand one font height apart: the height of the first row's font at its size.
-    HUDuiWidget& top = *controls[first];
-    top.setFontSize(fontSize, fontSize);
-    const float rowHeight = top.getFont().getHeight();
-    const std::vector<StepRowStyle> rows(count, StepRowStyle{fontSize / static_cast<float>(height)});
-    return layoutStepRows(controls, first, rows, x, y, rowHeight, height);
-}
-
 std::string_view textureReplaceSetting(bool lighting, int qualityLevel) {
     if (lighting) return "0";
     return qualityLevel < 2 ? "1" : "0";
@@ -322,22 +309,17 @@ void OptionsMenu::onListChange(HUDuiWidget* control, void* tag) {
 void OptionsMenu::onResize(int newWidth, int newHeight) {
     MenuDialog::onResize(newWidth, newHeight);
     const auto width = static_cast<float>(newWidth);
-    const auto height = static_cast<float>(newHeight);
     auto& controls = getControls();
+    auto& title = captionAt(0);
+    const TitlePlacement placed = placeHeading(title, nullptr, MenuHeading{}, newWidth, newHeight);
 
-    auto& title = static_cast<HUDuiCaption&>(*controls[0]);
-    title.setFontSize(height / 10.0f, height / 10.0f);
-    const float titleHeight = title.getFont().getHeight();
-    title.setPosition((width - title.getFont().getStringWidth(title.getString())) / 2.0f,
-                      height - titleHeight);
-
-    // Two columns: the first half of the rows at 0.3 of the width, the rest at 0.8.
-    const float top = title.getY() - 0.6f * titleHeight;
-    const std::size_t count = controls.size();
-    const std::size_t half = count / 2;
-    const float fontSize = height / 36.0f;
-    layoutOptionColumn(*this, 1, half, 0.3f * width, top, fontSize);
-    layoutOptionColumn(*this, half + 1, count - 1 - half, 0.8f * width, top, fontSize);
+    // Two columns one font height apart: the first half of the rows at 0.3 of the width, the rest
+    // at 0.8.
+    const std::size_t half = controls.size() / 2;
+    const std::array<std::size_t, 2> rows{half, controls.size() - 1 - half};
+    const std::array<float, 2> columnX{0.3f * width, 0.8f * width};
+    placeRowColumns(controls, 1, rows, columnX, 1.0f / 36.0f,
+                    RowColumn{.top = title.getY() - 0.6f * placed.fontHeight}, newHeight);
 
     if (getViewRenderer() != nullptr) showCurrentValues();
 }

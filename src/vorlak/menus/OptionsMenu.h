@@ -26,7 +26,7 @@ class KeyMappingMenu;
 class SaveWorldMenu;
 class VideoFormatMenu;
 
-// What the option menus share: lists tagged by one letter, and columns of equal rows.
+// What the option menus share: lists tagged by one letter.
 
 /// A list's tag as a control's user data, and back.
 void* optionTagData(char tag);
@@ -37,11 +37,6 @@ char optionTagOf(const void* userData);
 HUDuiChoice& addOptionList(MenuDialog& menu, std::string_view label,
                            std::span<const std::string_view> entries, int sliderSteps,
                            HUDuiWidget::Callback callback, char tag);
-
-/// Sizes controls[first, first + count) to fontSize pixels and sets them one font height under
-/// another, the first with its base line at (x, y); returns the base line under the last.
-float layoutOptionColumn(MenuDialog& menu, std::size_t first, std::size_t count, float x, float y,
-                         float fontSize);
 
 /// The value "_texturereplace" takes: textures replace the colour only when unlit and below High.
 std::string_view textureReplaceSetting(bool lighting, int qualityLevel);

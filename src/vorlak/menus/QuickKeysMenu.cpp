@@ -4,9 +4,8 @@
 #include "vorlak/menus/HUDuiCaption.h"
 #include "vorlak/menus/HUDuiTextField.h"
 #include "vorlak/menus/MainMenu.h"
-#include "vorlak/menus/MenuCaptionLayout.h"
 #include "vorlak/menus/MenuKeyHandler.h"
-#include "vorlak/menus/StepRowLayout.h"
+#include "vorlak/menus/MenuLayout.h"
 
 #include <array>
 
@@ -16,21 +15,13 @@ namespace {
 
 constexpr std::size_t kFields = 2 * QuickKeysMenu::kMessages;
 
-constexpr float kTitleFont = 1.0f / 10.0f;
-constexpr float kNoticeFont = 1.0f / 28.0f;
+/// The title, the notice clear of it, the two column headings in the notice's font and the two
+/// columns of fields under them.
+constexpr MenuHeading kHeading{
+    .titleFont = 1.0f / 10.0f, .hintFont = 1.0f / 28.0f, .hintLines = 1.1f, .clearOfTitle = true};
 constexpr float kFieldFont = 1.0f / 32.0f;
 constexpr float kToAllColumn = 0.1f;
 constexpr float kToTeamColumn = 0.6f;
-
-constexpr auto kFieldStyles = [] {
-    std::array<StepRowStyle, QuickKeysMenu::kMessages> styles{};
-    styles.fill(StepRowStyle{kFieldFont});
-    return styles;
-}();
-
-HUDuiCaption& captionAt(MenuDialog& menu, std::size_t index) {
-    return static_cast<HUDuiCaption&>(*menu.getControls()[index]);
-}
 
 HUDuiTextField& fieldAt(MenuDialog& menu, std::size_t field) {
     return static_cast<HUDuiTextField&>(*menu.getControls()[QuickKeysMenu::kFirstField + field]);
@@ -87,30 +78,22 @@ void QuickKeysMenu::onHide() {
 void QuickKeysMenu::onResize(int newWidth, int newHeight) {
     MenuDialog::onResize(newWidth, newHeight);
     const auto width = static_cast<float>(newWidth);
-    const auto height = static_cast<float>(newHeight);
-
-    HUDuiCaption& title = captionAt(*this, 0);
-    title.setFontSize(kTitleFont * height, kTitleFont * height);
-    centreCaptionAcross(title, kTitleFont * height, height - title.getFont().getHeight(), newWidth);
-    HUDuiCaption& notice = captionAt(*this, 1);
-    notice.setFontSize(kNoticeFont * height, kNoticeFont * height);
-    centreCaptionAcross(notice, kNoticeFont * height, baseLineUnder(title, notice, 1.1f), newWidth);
+    HUDuiCaption& notice = captionAt(1);
+    const TitlePlacement title = placeHeading(captionAt(0), &notice, kHeading, newWidth, newHeight);
 
     // The column headings stand over the first letters of the messages, whose labels end there.
+    const std::array<float, 2> columnX{kToAllColumn * width, kToTeamColumn * width};
     const float headingY = notice.getY() - 1.5f * notice.getFont().getHeight();
-    for (const auto& [control, column] :
-         {std::pair{std::size_t{2}, kToAllColumn}, std::pair{std::size_t{3}, kToTeamColumn}}) {
-        HUDuiWidget& heading = *getControls()[control];
-        heading.setFontSize(kNoticeFont * height, kNoticeFont * height);
-        heading.setPosition(column * width, headingY);
+    for (std::size_t column = 0; column < columnX.size(); ++column) {
+        HUDuiWidget& heading = *getControls()[2 + column];
+        sizeFont(heading, kHeading.hintFont, newHeight);
+        heading.setPosition(columnX[column], headingY);
     }
-    // The two columns of fields start on one base line, one field's font height apart.
-    const float columnTop = headingY - 0.6f * title.getFont().getHeight();
-    const float rowHeight = kFieldFont * height;
-    layoutStepRows(getControls(), kFirstField, kFieldStyles, kToAllColumn * width, columnTop, rowHeight,
-                   newHeight);
-    layoutStepRows(getControls(), kFirstField + kMessages, kFieldStyles, kToTeamColumn * width, columnTop,
-                   rowHeight, newHeight);
+    // The two columns of fields start on one base line, one field's font size apart.
+    const std::array<std::size_t, 2> rows{kMessages, kMessages};
+    const RowColumn fields{.top = headingY - 0.6f * title.fontHeight,
+                           .step = kFieldFont * static_cast<float>(newHeight)};
+    placeRowColumns(getControls(), kFirstField, rows, columnX, kFieldFont, fields, newHeight);
 }
 
 } // namespace vorlak

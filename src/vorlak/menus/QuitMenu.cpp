@@ -3,17 +3,13 @@
 #include "config/BuiltinCommands.h"
 #include "vorlak/menus/HUDuiCaption.h"
 #include "vorlak/menus/MainMenu.h"
-#include "vorlak/menus/MenuCaptionLayout.h"
+#include "vorlak/menus/MenuLayout.h"
 
 namespace vorlak {
 
 namespace {
 
 bool isYes(const KeyEvent& key) { return key.character == 'Y' || key.character == 'y'; }
-
-HUDuiCaption& captionAt(MenuDialog& menu, std::size_t index) {
-    return static_cast<HUDuiCaption&>(*menu.getControls()[index]);
-}
 
 } // namespace
 
@@ -42,16 +38,17 @@ void QuitMenu::onEnter() { requestQuit(); }
 void QuitMenu::onResize(int newWidth, int newHeight) {
     MenuDialog::onResize(newWidth, newHeight);
     const auto height = static_cast<float>(newHeight);
+    const float centreX = static_cast<float>(newWidth) / 2.0f;
 
     // Each line is centred; its height in its own font sets how far down it stands.
-    HUDuiCaption& help = captionAt(*this, 0);
-    help.setFontSize(height / 36.0f, height / 36.0f);
-    centreCaptionAcross(help, height / 36.0f, height - height / 10.0f - 1.5f * help.getFont().getHeight(),
-                        newWidth);
+    HUDuiCaption& help = captionAt(0);
+    const float helpHeight = sizeFont(help, 1.0f / 36.0f, newHeight);
+    help.setPosition(help.getX(), height - height / 10.0f - 1.5f * helpHeight);
+    centreCaption(help, centreX);
 
-    HUDuiCaption& question = captionAt(*this, 1);
-    question.setFontSize(height / 10.0f, height / 10.0f);
-    centreCaptionAcross(question, height / 10.0f, height - 3.5f * question.getFont().getHeight(), newWidth);
+    HUDuiCaption& question = captionAt(1);
+    question.setPosition(question.getX(), height - 3.5f * sizeFont(question, 1.0f / 10.0f, newHeight));
+    centreCaption(question, centreX);
 }
 
 } // namespace vorlak

@@ -3,8 +3,8 @@
 #include "vorlak/menus/HUDuiCaption.h"
 #include "vorlak/menus/HUDuiTextField.h"
 #include "vorlak/menus/MainMenu.h"
-#include "vorlak/menus/MenuCaptionLayout.h"
 #include "vorlak/menus/MenuKeyHandler.h"
+#include "vorlak/menus/MenuLayout.h"
 #include "vorlak/play/GameWorld.h"
 
 #include <filesystem>
@@ -13,7 +13,7 @@ namespace vorlak {
 
 namespace {
 
-constexpr float kTitleFont = 1.0f / 12.0f;
+constexpr MenuHeading kHeading{.titleFont = 1.0f / 12.0f};
 constexpr float kLineFont = 1.0f / 24.0f;
 /// The status line starts this far from the left edge and below the field, until a save centres it.
 constexpr float kStatusOffset = 100.0f;
@@ -41,25 +41,21 @@ void SaveWorldMenu::onEnter() {
         const bool saved = world->writeTextFile(std::filesystem::path(fileName->getString()));
         status->setString(saved ? kSaved : kFailed);
     }
-    recentreCaptionAcross(*status, getWidth());
+    centreCaption(*status, static_cast<float>(getWidth()) / 2.0f);
 }
 
 void SaveWorldMenu::onResize(int newWidth, int newHeight) {
     MenuDialog::onResize(newWidth, newHeight);
-    const auto width = static_cast<float>(newWidth);
-    const auto height = static_cast<float>(newHeight);
+    auto& title = captionAt(0);
+    const TitlePlacement placed = placeHeading(title, nullptr, kHeading, newWidth, newHeight);
 
-    auto& title = static_cast<HUDuiCaption&>(*getControls()[0]);
-    title.setFontSize(kTitleFont * height, kTitleFont * height);
-    centreCaptionAcross(title, kTitleFont * height, height - title.getFont().getHeight(), newWidth);
-    const float titleWidth = title.getFont().getStringWidth(title.getString());
-    float y = title.getY() - 1.8f * title.getFont().getHeight();
-
-    fileName->setFontSize(kLineFont * height, kLineFont * height);
-    fileName->setPosition((width - 0.75f * titleWidth) / 2.0f, y);
-    y -= fileName->getFont().getHeight();
-
-    status->setFontSize(kLineFont * height, kLineFont * height);
+    // The field, then the status line a line under it, which starts off at the left until a save
+    // centres it.
+    float y = title.getY() - 1.8f * placed.fontHeight;
+    const float line = sizeFont(*fileName, kLineFont, newHeight);
+    fileName->setPosition((static_cast<float>(newWidth) - 0.75f * placed.textWidth) / 2.0f, y);
+    y -= line;
+    sizeFont(*status, kLineFont, newHeight);
     status->setPosition(kStatusOffset, y - kStatusOffset);
 }
 

@@ -6,8 +6,8 @@
 #include "vorlak/menus/HUDuiChoice.h"
 #include "vorlak/menus/MainMenu.h"
 #include "vorlak/menus/MenuKeyHandler.h"
+#include "vorlak/menus/MenuLayout.h"
 #include "vorlak/menus/ServerProcess.h"
-#include "vorlak/menus/StepRowLayout.h"
 #include "vorlak/play/PlayingState.h"
 
 #include <algorithm>
@@ -96,16 +96,16 @@ constexpr std::size_t kFirstChoice = 1;
 constexpr std::size_t kStart = kFirstChoice + kServerChoiceCount;
 constexpr std::size_t kStatus = kStart + 1;
 
-constexpr float kTitleFont = 1.0f / 10.0f;
+constexpr MenuHeading kHeading{.titleFont = 1.0f / 10.0f};
 constexpr float kRowFont = 1.0f / 36.0f;
 constexpr float kStartFont = 1.0f / 24.0f;
 
-/// Rows 1 to 17: the lists, then Start, set apart and larger, the status line and the blank line.
-/// The line under Start is one of Start's own, so that its larger letters keep clear of the status.
+/// Rows 1 to 17 on one rhythm: the lists, then Start, set apart by a line of its own and larger,
+/// the status line and the blank line.
 constexpr auto kRowStyles = [] {
-    std::array<StepRowStyle, kServerChoiceCount + 3> rows{};
-    for (StepRowStyle& row : rows) row.fontHeight = kRowFont;
-    rows[kStart - kFirstChoice] = StepRowStyle{kStartFont, kStartFont, kStartFont - kRowFont};
+    std::array<MenuRowStyle, kServerChoiceCount + 3> rows{};
+    for (MenuRowStyle& row : rows) row.fontHeight = kRowFont;
+    rows[kStart - kFirstChoice] = MenuRowStyle{kStartFont, kStartFont, 0.0f};
     return rows;
 }();
 
@@ -330,11 +330,12 @@ void StartServerMenu::setStatus(std::string_view text) {
 void StartServerMenu::onResize(int newWidth, int newHeight) {
     MenuDialog::onResize(newWidth, newHeight);
     centerX = static_cast<float>(newWidth) / 2.0f;
-    auto& title = static_cast<HUDuiCaption&>(*getControls()[kTitle]);
-    const TitlePlacement placed = placeTitle(title, newWidth, newHeight, kTitleFont);
-    const float y = title.getY() - 0.6f * placed.fontHeight;
-    const float step = kRowFont * static_cast<float>(newHeight);
-    layoutStepRows(getControls(), kFirstChoice, kRowStyles, centerX, y, step, newHeight);
+    auto& title = captionAt(kTitle);
+    const TitlePlacement placed = placeHeading(title, nullptr, kHeading, newWidth, newHeight);
+    const RowColumn column{.x = centerX,
+                           .top = title.getY() - 0.6f * placed.fontHeight,
+                           .step = kRowFont * static_cast<float>(newHeight)};
+    placeRows(getControls(), kFirstChoice, kRowStyles, column, newHeight);
     centreCaption(*statusLabel, centerX);
 }
 

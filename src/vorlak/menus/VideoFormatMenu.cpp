@@ -7,9 +7,10 @@
 #include "vorlak/menus/HUDui.h"
 #include "vorlak/menus/HUDuiCaption.h"
 #include "vorlak/menus/MainMenu.h"
-#include "vorlak/menus/StepRowLayout.h"
+#include "vorlak/menus/MenuLayout.h"
 #include "vorlak/play/PlayingState.h"
 
+#include <array>
 #include <string>
 
 namespace vorlak {
@@ -36,10 +37,9 @@ int moveOfKey(const KeyEvent& key) {
 
 bool isTrialKey(const KeyEvent& key) { return key.character == 'T' || key.character == 't'; }
 
-/// Centres a caption across the window.
-void centre(HUDuiCaption& caption, float width, float y) {
-    caption.setPosition((width - caption.getFont().getStringWidth(caption.getString())) / 2.0f, y);
-}
+constexpr float kLineFont = 1.0f / 36.0f;
+/// The title with the help line a line and a half under it.
+constexpr MenuHeading kHeading{.titleFont = 1.0f / 10.0f, .hintFont = kLineFont, .hintLines = 1.5f};
 
 } // namespace
 
@@ -79,14 +79,12 @@ VideoFormatMenu::VideoFormatMenu() : handler(*this) {
     setSavedFocus(canSwitch ? &pageCaption() : nullptr);
 }
 
-HUDuiCaption& VideoFormatMenu::currentFormatCaption() {
-    return static_cast<HUDuiCaption&>(*getControls()[2]);
-}
+HUDuiCaption& VideoFormatMenu::currentFormatCaption() { return captionAt(2); }
 
-HUDuiCaption& VideoFormatMenu::pageCaption() { return static_cast<HUDuiCaption&>(*getControls()[3]); }
+HUDuiCaption& VideoFormatMenu::pageCaption() { return captionAt(3); }
 
 HUDuiCaption& VideoFormatMenu::row(int rowIndex) {
-    return static_cast<HUDuiCaption&>(*getControls()[kFirstRow + static_cast<std::size_t>(rowIndex)]);
+    return captionAt(kFirstRow + static_cast<std::size_t>(rowIndex));
 }
 
 bool VideoFormatMenu::isUnloadable(int index) const {
@@ -145,6 +143,8 @@ void VideoFormatMenu::fillPage(int page) {
         const std::vector<std::string> numbers{
             std::to_string(page + 1), std::to_string((formatCount + kRowsPerPage - 1) / kRowsPerPage)};
         pageCaption().setString(kPageText, &numbers);
+        // The caption is centred by its text, which the layout before the first page did not know.
+        centreCaption(pageCaption(), static_cast<float>(getWidth()) / 2.0f);
     }
 }
 
@@ -168,39 +168,26 @@ void VideoFormatMenu::tryFormat(bool trial) {
 void VideoFormatMenu::onResize(int newWidth, int newHeight) {
     MenuDialog::onResize(newWidth, newHeight);
     const auto width = static_cast<float>(newWidth);
-    const auto height = static_cast<float>(newHeight);
-    const float small = height / 36.0f;
     auto& controls = getControls();
+    auto& help = captionAt(1);
+    placeHeading(captionAt(0), &help, kHeading, newWidth, newHeight);
 
-    auto& title = static_cast<HUDuiCaption&>(*controls[0]);
-    title.setFontSize(height / 10.0f, height / 10.0f);
-    float y = height - title.getFont().getHeight();
-    centre(title, width, y);
-
-    auto& help = static_cast<HUDuiCaption&>(*controls[1]);
-    help.setFontSize(small, small);
-    y -= 1.5f * help.getFont().getHeight();
-    centre(help, width, y);
-
+    // The current format's label ends at the middle, where its name starts; the page caption is
+    // centred under it.
     HUDuiCaption& current = currentFormatCaption();
-    current.setFontSize(small, small);
-    y -= current.getFont().getHeight();
+    float y = help.getY() - sizeFont(current, kLineFont, newHeight);
     current.setPosition(0.5f * width, y);
-
     HUDuiCaption& page = pageCaption();
-    page.setFontSize(small, small);
-    y -= 2.0f * page.getFont().getHeight();
-    centre(page, width, y);
+    y -= 2.0f * sizeFont(page, kLineFont, newHeight);
+    page.setPosition(page.getX(), y);
+    centreCaption(page, width / 2.0f);
 
     // Three columns of ten at one, three and five eighths of the width, each row one font height
     // under the one above it, the first one under the row top.
-    HUDuiCaption& first = row(0);
-    first.setFontSize(small, small);
-    const float rowHeight = first.getFont().getHeight();
-    const std::vector<StepRowStyle> rows(kRowsPerColumn, StepRowStyle{1.0f / 36.0f});
-    for (int c = 0; c < kRowsPerPage / kRowsPerColumn; ++c)
-        layoutStepRows(controls, kFirstRow + static_cast<std::size_t>(c * kRowsPerColumn), rows,
-                       width * (static_cast<float>(c) + 0.5f) / 4.0f, y - rowHeight, rowHeight, newHeight);
+    const std::array<std::size_t, 3> rows{kRowsPerColumn, kRowsPerColumn, kRowsPerColumn};
+    const std::array<float, 3> columnX{width * 0.5f / 4.0f, width * 1.5f / 4.0f, width * 2.5f / 4.0f};
+    placeRowColumns(controls, kFirstRow, rows, columnX, kLineFont,
+                    RowColumn{.top = y, .stepping = RowStepping::BeforePlacing}, newHeight);
 }
 
 } // namespace vorlak

@@ -2,8 +2,10 @@
 // controls page listing the keys bound at the time it is laid out.
 
 #include "vorlak/menus/HelpMenu.h"
+
+#include "MenuView.h"
+
 #include "config/KeyBindings.h"
-#include "system/AppWindow.h"
 #include "vorlak/menus/HUDui.h"
 #include "vorlak/menus/HUDuiCaption.h"
 #include "vorlak/menus/MenuStack.h"
@@ -15,14 +17,6 @@
 
 namespace vorlak {
 namespace {
-
-class FixedViewport : public MenuViewport {
-public:
-    int width() const override { return 800; }
-    int height() const override { return 480; }
-    void addResizeHook(AppWindow::Hook, void*) override {}
-    void removeResizeHook(AppWindow::Hook, void*) override {}
-};
 
 std::string rowText(MenuDialog& page, std::size_t row) {
     return static_cast<HUDuiCaption&>(*page.getControls()[HelpMenu::kFirstRow + row]).getString();
@@ -52,19 +46,18 @@ void bind(const char* keyText, const char* command, bool press = true) {
     KeyBindings::instance().bind(key, press, command);
 }
 
-class HelpMenuTest : public ::testing::Test {
+class HelpMenuTest : public test::MenuViewTest {
 protected:
     void SetUp() override {
-        MenuStack::instance().setViewport(&viewport);
+        viewport.w = 800;
+        MenuViewTest::SetUp();
         unbindEverything();
     }
     void TearDown() override {
-        while (MenuStack::instance().isActive()) MenuStack::instance().pop();
-        MenuStack::instance().setViewport(nullptr);
+        MenuViewTest::TearDown();
         HelpMenu::deleteHelpPages();
         unbindEverything();
     }
-    FixedViewport viewport;
 };
 
 TEST_F(HelpMenuTest, PageKeysTurnRoundTheRingOfNinePages) {

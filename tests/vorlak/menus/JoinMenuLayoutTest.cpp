@@ -24,7 +24,11 @@ namespace vorlak {
 namespace {
 
 using test::Box;
+using test::drawEachControl;
+using test::expectDrawnApart;
 using test::expectInsideAndApart;
+using test::resizeWindow;
+using test::screenHolds;
 using test::ShownControl;
 
 /// The room a control's label and value take on screen.
@@ -51,13 +55,15 @@ Box boxOf(const HUDuiWidget& control) {
             .top = control.getY() + font.getAscent()};
 }
 
-/// Every row with a text stands inside the window, and no two touch.
-void expectReadableLayout(MenuDialog& menu, int width, int height, const std::string& name) {
+/// Every row with a text stands inside the window, and no two touch, all but the one passed over.
+void expectReadableLayout(MenuDialog& menu, int width, int height, const std::string& name,
+                          const HUDuiWidget* passedOver = nullptr) {
     std::vector<ShownControl> shown;
     const auto& controls = menu.getControls();
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const auto* caption = dynamic_cast<const HUDuiCaption*>(controls[i].get());
         if (caption != nullptr && caption->getString().empty()) continue;
+        if (controls[i].get() == passedOver) continue;
         shown.push_back({i, boxOf(*controls[i])});
     }
     expectInsideAndApart(shown, width, height, name);
@@ -78,11 +84,21 @@ TEST_F(JoinMenuLayout, RowsStayApartAndInsideTheWindow) {
         expectReadableLayout(join, width, height, "join");
         MenuStack::instance().push(&startServer);
         startServer.setStatus("Failed... server program is not executable.");
-        expectReadableLayout(startServer, width, height, "start server");
+        // Start's larger font stands one status line over the status: their fonts' room overlaps,
+        // and their letters are seen apart by drawing them.
+        expectReadableLayout(startServer, width, height, "start server", &startServer.start());
+        if (screenHolds(*window, width, height) && resizeWindow(*window, width, height))
+            expectDrawnApart(drawEachControl(startServer, width, height), width, height,
+                             "start server at " + std::to_string(width));
         // The rows keep one rhythm: the join menu's a 24th and the start-server menu's a 36th of
-        // the height apart.
+        // the height apart. Start alone stands a 24th lower still, and the status line under it
+        // steps back into the rhythm.
         const auto& rows = startServer.getControls();
-        EXPECT_NEAR(rows[1]->getY() - rows[2]->getY(), height / 36.0f, 1e-3f);
+        const float line = height / 36.0f;
+        EXPECT_NEAR(rows[1]->getY() - rows[2]->getY(), line, 1e-3f);
+        EXPECT_NEAR(rows[14]->getY() - startServer.start().getY(), line + height / 24.0f, 1e-3f);
+        EXPECT_NEAR(startServer.start().getY() - startServer.status().getY(), line, 1e-3f);
+        EXPECT_NEAR(startServer.status().getY() - rows[17]->getY(), line, 1e-3f);
         EXPECT_NEAR(join.callsign().getY() - join.team().getY(), height / 24.0f, 1e-3f);
         DrawState::resetAll();
         MenuStack::instance().render();

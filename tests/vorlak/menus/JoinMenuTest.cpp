@@ -3,6 +3,8 @@
 
 #include "vorlak/menus/JoinMenu.h"
 
+#include "MenuView.h"
+
 #include "config/ErrorReporting.h"
 #include "vorlak/browser/ServerListMenu.h"
 #include "vorlak/menus/HUDui.h"
@@ -21,34 +23,25 @@
 namespace vorlak {
 namespace {
 
-class FixedViewport : public MenuViewport {
-public:
-    int width() const override { return 640; }
-    int height() const override { return 480; }
-    void addResizeHook(AppWindow::Hook, void*) override {}
-    void removeResizeHook(AppWindow::Hook, void*) override {}
-};
-
 std::vector<std::string> earlierErrors;
 void earlierCallback(const char* message) { earlierErrors.emplace_back(message); }
 
-class JoinMenuTest : public ::testing::Test {
+class JoinMenuTest : public test::MenuViewTest {
 protected:
     void SetUp() override {
+        MenuViewTest::SetUp();
         earlierErrors.clear();
         currentLaunchOptions() = LaunchOptions{};
         currentLaunchOptions().setCallsign("tester");
         currentLaunchOptions().setServerName("localhost");
         currentLaunchOptions().email = "me@here";
-        MenuStack::instance().setViewport(&viewport);
         setErrorCallback(&earlierCallback);
         menu = std::make_unique<JoinMenu>();
         MenuStack::instance().push(menu.get());
     }
     void TearDown() override {
-        while (MenuStack::instance().isActive()) MenuStack::instance().pop();
+        MenuViewTest::TearDown();
         menu.reset();
-        MenuStack::instance().setViewport(nullptr);
         setErrorCallback(nullptr);
         playingState().joinCallback = nullptr;
         playingState().joinCallbackData = nullptr;
@@ -59,7 +52,6 @@ protected:
         menu->onEnter();
     }
 
-    FixedViewport viewport;
     std::unique_ptr<JoinMenu> menu;
 };
 

@@ -3,6 +3,9 @@
 // status of a save.
 
 #include "vorlak/menus/KeyMappingMenu.h"
+
+#include "MenuView.h"
+
 #include "config/ActionKeyMap.h"
 #include "config/BuiltinCommands.h"
 #include "config/CommandTable.h"
@@ -29,14 +32,6 @@
 namespace vorlak {
 namespace {
 
-class FixedViewport : public MenuViewport {
-public:
-    int width() const override { return 640; }
-    int height() const override { return 480; }
-    void addResizeHook(AppWindow::Hook, void*) override {}
-    void removeResizeHook(AppWindow::Hook, void*) override {}
-};
-
 KeyEvent character(char c) { return KeyEvent::ofCharacter(c); }
 KeyEvent special(SpecialKey code) { return KeyEvent::ofSpecial(code); }
 
@@ -60,22 +55,19 @@ std::string boundTo(std::string_view keyText) {
 }
 
 /// A menu on the stack over the default keys, with nothing else on the stack.
-class MenuFixture : public ::testing::Test {
+class MenuFixture : public test::MenuViewTest {
 protected:
     void SetUp() override {
         registerBuiltinCommands();
         clearBindings();
         ActionKeyMap::instance().resetToDefaults();
-        MenuStack::instance().setViewport(&viewport);
+        MenuViewTest::SetUp();
     }
     void TearDown() override {
-        while (MenuStack::instance().isActive()) MenuStack::instance().pop();
-        MenuStack::instance().setViewport(nullptr);
+        MenuViewTest::TearDown();
         clearBindings();
     }
     static bool press(const KeyEvent& key) { return HUDui::dispatchKeyPress(key); }
-
-    FixedViewport viewport;
 };
 
 class KeyMappingMenuTest : public MenuFixture {

@@ -62,7 +62,7 @@ public:
     void onEnter() override {}
     void onResize(int width, int height) override {
         MenuDialog::onResize(width, height);
-        static constexpr std::array kRows{MenuRowStyle{1.0f / 15.0f, 1.0f},
+        static constexpr std::array kRows{MenuRowStyle{1.0f / 15.0f, 0.0f, 1.0f / 15.0f},
                                           MenuRowStyle{},
                                           MenuRowStyle{},
                                           MenuRowStyle{},

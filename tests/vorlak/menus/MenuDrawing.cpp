@@ -116,6 +116,81 @@ void expectInsideAndApart(const std::vector<ShownControl>& shown, int width, int
     }
 }
 
+bool PixelBox::isLit(int x, int y) const {
+    return x >= x0 && x < x1 && y >= y0 && y < y1 &&
+           lit[static_cast<std::size_t>(y - y0) * static_cast<std::size_t>(x1 - x0) +
+               static_cast<std::size_t>(x - x0)];
+}
+
+bool PixelBox::touches(const PixelBox& other) const {
+    if (!(x0 <= other.x1 && other.x0 <= x1 && y0 <= other.y1 && other.y0 <= y1)) return false;
+    for (int y = std::max(y0, other.y0 - 1); y < std::min(y1, other.y1 + 1); ++y)
+        for (int x = std::max(x0, other.x0 - 1); x < std::min(x1, other.x1 + 1); ++x) {
+            if (!isLit(x, y)) continue;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (other.isLit(x + dx, y + dy)) return true;
+        }
+    return false;
+}
+
+std::string describe(const PixelBox& box) {
+    std::ostringstream text;
+    text << "[" << box.x0 << ".." << box.x1 << "] x [" << box.y0 << ".." << box.y1 << "]";
+    return text.str();
+}
+
+namespace {
+
+bool isLitPixel(const std::vector<std::uint8_t>& rgb, int width, int x, int y) {
+    const std::uint8_t* pixel = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+    return std::max({pixel[0], pixel[1], pixel[2]}) >= 48;
+}
+
+} // namespace
+
+PixelBox litBox(const std::vector<std::uint8_t>& rgb, int width, int height) {
+    PixelBox box{width, height, 0, 0, {}};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (!isLitPixel(rgb, width, x, y)) continue;
+            box.x0 = std::min(box.x0, x);
+            box.y0 = std::min(box.y0, y);
+            box.x1 = std::max(box.x1, x + 1);
+            box.y1 = std::max(box.y1, y + 1);
+        }
+    if (box.empty()) return box;
+    for (int y = box.y0; y < box.y1; ++y)
+        for (int x = box.x0; x < box.x1; ++x) box.lit.push_back(isLitPixel(rgb, width, x, y));
+    return box;
+}
+
+std::vector<PixelBox> drawEachControl(MenuDialog& menu, int width, int height) {
+    std::vector<PixelBox> boxes;
+    for (const auto& control : menu.getControls()) {
+        startFrame(width, height);
+        control->draw();
+        boxes.push_back(litBox(readFrame(width, height), width, height));
+    }
+    return boxes;
+}
+
+void expectDrawnApart(const std::vector<PixelBox>& boxes, int width, int height, const std::string& what) {
+    std::size_t drawn = 0;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (boxes[i].empty()) continue;
+        ++drawn;
+        const PixelBox& box = boxes[i];
+        EXPECT_TRUE(box.x0 > 0 && box.y0 > 0 && box.x1 < width && box.y1 < height)
+            << what << ": control " << i << " reaches the edge at " << describe(box);
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(boxes[j].touches(box))
+                << what << ": controls " << j << " and " << i << " touch: " << describe(boxes[j]) << " and "
+                << describe(box);
+    }
+    EXPECT_GT(drawn, 1u) << what;
+}
+
 void MenuWindowTest::SetUp() {
     window = testing_support::openTestWindow(640, 480);
     if (window == nullptr) GTEST_SKIP() << "no display for an OpenGL context";

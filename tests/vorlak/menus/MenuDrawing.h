@@ -1,8 +1,11 @@
 #pragma once
 
-// What the drawing tests of the menus share: a view of the size the test sets, the window sized and
-// a frame drawn and read back as the game draws one, bright pixels counted, the check that a menu's
-// controls stand inside the window and apart, and a fixture with the test window and the main menu.
+// What the drawing tests of the menus share: the view of the size the test sets, the window sized
+// and a frame drawn and read back as the game draws one, bright pixels counted, the checks that a
+// menu's controls stand inside the window and apart, by their fonts' room and by the pixels each
+// draws, and a fixture with the test window and the main menu.
+
+#include "MenuView.h"
 
 #include "vorlak/menus/MainMenu.h"
 #include "vorlak/menus/MenuStack.h"
@@ -16,17 +19,6 @@
 #include <vector>
 
 namespace vorlak::test {
-
-/// A view of the size the test sets; menus lay out in it.
-class FixedViewport : public MenuViewport {
-public:
-    int width() const override { return w; }
-    int height() const override { return h; }
-    void addResizeHook(AppWindow::Hook, void*) override {}
-    void removeResizeHook(AppWindow::Hook, void*) override {}
-    int w = 640;
-    int h = 480;
-};
 
 /// Asks the window for the size and waits until it shows it; false when it never does.
 bool waitForWindowSize(AppWindow& window, int width, int height);
@@ -79,6 +71,33 @@ struct ShownControl {
 /// Every control lies inside the window and clear of every other one.
 void expectInsideAndApart(const std::vector<ShownControl>& shown, int width, int height,
                           const std::string& what, float slack = 0.0f);
+
+/// The pixels that something drawn covers, as a rectangle x0 <= x < x1, y0 <= y < y1, and which of
+/// them are lit.
+struct PixelBox {
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 0;
+    int y1 = 0;
+    std::vector<bool> lit;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    bool isLit(int x, int y) const;
+    /// Whether a lit pixel of one is on or next to a lit pixel of the other.
+    bool touches(const PixelBox& other) const;
+};
+
+std::string describe(const PixelBox& box);
+
+/// The lit pixels of a picture.
+PixelBox litBox(const std::vector<std::uint8_t>& rgb, int width, int height);
+
+/// Each of a menu's controls drawn alone on a black frame, by its place among the controls; a
+/// control that draws nothing has an empty box.
+std::vector<PixelBox> drawEachControl(MenuDialog& menu, int width, int height);
+
+/// More than one control drew something, and each that did stays clear of the window's edges and
+/// of every other one's lit pixels.
+void expectDrawnApart(const std::vector<PixelBox>& boxes, int width, int height, const std::string& what);
 
 /// The test program's window at 640 x 480 with the game's data, the test's view under the menu
 /// stack and the main menu made; the test skips without a display. Everything left on the stack is

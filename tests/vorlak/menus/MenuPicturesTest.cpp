@@ -35,6 +35,8 @@
 namespace vorlak {
 namespace {
 
+using test::drawEachControl;
+using test::expectDrawnApart;
 using test::keepPicture;
 using test::readFrame;
 using test::resizeWindow;
@@ -142,61 +144,6 @@ std::vector<MenuShot> menuShots() {
     return shots;
 }
 
-/// The pixels that something drawn covers, as a rectangle x0 <= x < x1, y0 <= y < y1, and which of
-/// them are lit.
-struct PixelBox {
-    int x0 = 0;
-    int y0 = 0;
-    int x1 = 0;
-    int y1 = 0;
-    std::vector<bool> lit;
-    bool empty() const { return x1 <= x0 || y1 <= y0; }
-    bool isLit(int x, int y) const {
-        return x >= x0 && x < x1 && y >= y0 && y < y1 &&
-               lit[static_cast<std::size_t>(y - y0) * static_cast<std::size_t>(x1 - x0) +
-                   static_cast<std::size_t>(x - x0)];
-    }
-    /// Whether a lit pixel of one is on or next to a lit pixel of the other.
-    bool touches(const PixelBox& other) const {
-        if (!(x0 <= other.x1 && other.x0 <= x1 && y0 <= other.y1 && other.y0 <= y1)) return false;
-        for (int y = std::max(y0, other.y0 - 1); y < std::min(y1, other.y1 + 1); ++y)
-            for (int x = std::max(x0, other.x0 - 1); x < std::min(x1, other.x1 + 1); ++x) {
-                if (!isLit(x, y)) continue;
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx)
-                        if (other.isLit(x + dx, y + dy)) return true;
-            }
-        return false;
-    }
-};
-
-std::string describe(const PixelBox& box) {
-    std::ostringstream text;
-    text << "[" << box.x0 << ".." << box.x1 << "] x [" << box.y0 << ".." << box.y1 << "]";
-    return text.str();
-}
-
-bool isLitPixel(const std::vector<std::uint8_t>& rgb, int width, int x, int y) {
-    const std::uint8_t* pixel = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
-    return std::max({pixel[0], pixel[1], pixel[2]}) >= 48;
-}
-
-PixelBox litBox(const std::vector<std::uint8_t>& rgb, int width, int height) {
-    PixelBox box{width, height, 0, 0, {}};
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            if (!isLitPixel(rgb, width, x, y)) continue;
-            box.x0 = std::min(box.x0, x);
-            box.y0 = std::min(box.y0, y);
-            box.x1 = std::max(box.x1, x + 1);
-            box.y1 = std::max(box.y1, y + 1);
-        }
-    if (box.empty()) return box;
-    for (int y = box.y0; y < box.y1; ++y)
-        for (int x = box.x0; x < box.x1; ++x) box.lit.push_back(isLitPixel(rgb, width, x, y));
-    return box;
-}
-
 class MenuPicturesTest : public test::MenuWindowTest {
 protected:
     void prepare() override {
@@ -217,25 +164,7 @@ protected:
     void lookAtTopMenu(const std::string& name, int width, int height) {
         MenuDialog* menu = MenuStack::instance().top();
         ASSERT_NE(menu, nullptr);
-        std::vector<PixelBox> boxes;
-        for (const auto& control : menu->getControls()) {
-            startFrame(width, height);
-            control->draw();
-            boxes.push_back(litBox(readFrame(width, height), width, height));
-        }
-        std::size_t drawn = 0;
-        for (std::size_t i = 0; i < boxes.size(); ++i) {
-            if (boxes[i].empty()) continue;
-            ++drawn;
-            const PixelBox& box = boxes[i];
-            EXPECT_TRUE(box.x0 > 0 && box.y0 > 0 && box.x1 < width && box.y1 < height)
-                << name << ": control " << i << " reaches the edge at " << describe(box);
-            for (std::size_t j = 0; j < i; ++j)
-                EXPECT_FALSE(boxes[j].touches(box))
-                    << name << ": controls " << j << " and " << i << " touch: " << describe(boxes[j])
-                    << " and " << describe(box);
-        }
-        EXPECT_GT(drawn, 1u) << name;
+        expectDrawnApart(drawEachControl(*menu, width, height), width, height, name);
 
         startFrame(width, height);
         MenuStack::instance().render();

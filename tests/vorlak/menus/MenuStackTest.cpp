@@ -1,6 +1,9 @@
 // Menus on the stack, the focus ring a menu links, and the default keys, without a window.
 
 #include "vorlak/menus/MenuStack.h"
+
+#include "MenuView.h"
+
 #include "config/BuiltinCommands.h"
 #include "config/KeyBindings.h"
 #include "vorlak/menus/HUDui.h"
@@ -18,30 +21,6 @@
 
 namespace vorlak {
 namespace {
-
-/// A view whose size the test sets and whose resize hooks it can run.
-class FakeViewport : public MenuViewport {
-public:
-    int width() const override { return w; }
-    int height() const override { return h; }
-    void addResizeHook(AppWindow::Hook hook, void* userData) override { hooks.push_back({hook, userData}); }
-    void removeResizeHook(AppWindow::Hook hook, void* userData) override {
-        for (auto it = hooks.begin(); it != hooks.end(); ++it)
-            if (it->first == hook && it->second == userData) {
-                hooks.erase(it);
-                return;
-            }
-    }
-    void resize(int newWidth, int newHeight) {
-        w = newWidth;
-        h = newHeight;
-        for (const auto& [hook, data] : std::vector(hooks)) hook(data);
-    }
-
-    int w = 640;
-    int h = 480;
-    std::vector<std::pair<AppWindow::Hook, void*>> hooks;
-};
 
 /// A menu of two titles and four items that logs what the stack does to it.
 class LoggingMenu : public MenuDialog {
@@ -71,15 +50,8 @@ private:
     std::vector<std::string>& log;
 };
 
-class MenuStackTest : public ::testing::Test {
+class MenuStackTest : public test::MenuViewTest {
 protected:
-    void SetUp() override { MenuStack::instance().setViewport(&viewport); }
-    void TearDown() override {
-        while (MenuStack::instance().isActive()) MenuStack::instance().pop();
-        MenuStack::instance().setViewport(nullptr);
-    }
-
-    FakeViewport viewport;
     std::vector<std::string> log;
     // Outlive the pops of TearDown.
     LoggingMenu a{"A", log};
@@ -173,9 +145,9 @@ TEST_F(MenuStackTest, TheKeyBoundToQuitQuitsFromAnyMenu) {
 TEST(MenuLayout, RowsGoDownFromTheTopInWindowFractions) {
     std::vector<std::unique_ptr<HUDuiWidget>> controls;
     for (int i = 0; i < 4; ++i) controls.push_back(std::make_unique<HUDuiTextField>());
-    const std::array rows{MenuRowStyle{0.1f, 1.0f}, MenuRowStyle{0.05f, 0.0f}, MenuRowStyle{0.05f, 0.0f}};
+    const std::array rows{MenuRowStyle{0.1f, 0.0f, 0.1f}, MenuRowStyle{0.05f}, MenuRowStyle{0.05f}};
     const float end = layoutMenuRows(controls, 1, rows, MenuColumn{0.5f, 1.0f, 0.25f}, 800, 400);
-    // Without a font a row is its font height: 40, a gap of one line, then 20 and 20.
+    // Without a font a row is its font height: 40, a gap of 40, then 20 and 20.
     EXPECT_FLOAT_EQ(controls[1]->getY(), 360.0f);
     EXPECT_FLOAT_EQ(controls[2]->getY(), 300.0f);
     EXPECT_FLOAT_EQ(controls[3]->getY(), 280.0f);
@@ -183,6 +155,32 @@ TEST(MenuLayout, RowsGoDownFromTheTopInWindowFractions) {
     EXPECT_FLOAT_EQ(controls[2]->getX(), 400.0f);
     EXPECT_FLOAT_EQ(controls[2]->getLabelWidth(), 200.0f);
     EXPECT_FLOAT_EQ(controls[0]->getY(), 0.0f);
+}
+
+TEST(MenuLayout, ColumnsOfRowsStepAfterPlacingWithTheirGaps) {
+    std::vector<std::unique_ptr<HUDuiWidget>> controls;
+    for (int i = 0; i < 6; ++i) controls.push_back(std::make_unique<HUDuiTextField>());
+    // The first row on the top, the second set apart by a tenth of the height before it and a
+    // twentieth after, each row 10 pixels under the one above.
+    const std::array rows{MenuRowStyle{0.05f}, MenuRowStyle{0.05f, 0.1f, 0.05f}, MenuRowStyle{0.05f}};
+    const float end = placeRows(controls, 0, rows, RowColumn{.x = 30.0f, .top = 300.0f, .step = 10.0f}, 400);
+    EXPECT_FLOAT_EQ(controls[0]->getY(), 300.0f);
+    EXPECT_FLOAT_EQ(controls[1]->getY(), 250.0f);
+    EXPECT_FLOAT_EQ(controls[2]->getY(), 220.0f);
+    EXPECT_FLOAT_EQ(end, 210.0f);
+    EXPECT_FLOAT_EQ(controls[1]->getX(), 30.0f);
+
+    // Side by side, each column from the same top, hanging one step under it.
+    const std::array<std::size_t, 2> perColumn{2, 4};
+    const std::array<float, 2> columnX{100.0f, 500.0f};
+    placeRowColumns(controls, 0, perColumn, columnX, 0.05f,
+                    RowColumn{.top = 300.0f, .step = 10.0f, .stepping = RowStepping::BeforePlacing}, 400);
+    EXPECT_FLOAT_EQ(controls[0]->getY(), 290.0f);
+    EXPECT_FLOAT_EQ(controls[1]->getY(), 280.0f);
+    EXPECT_FLOAT_EQ(controls[2]->getY(), 290.0f);
+    EXPECT_FLOAT_EQ(controls[5]->getY(), 260.0f);
+    EXPECT_FLOAT_EQ(controls[1]->getX(), 100.0f);
+    EXPECT_FLOAT_EQ(controls[2]->getX(), 500.0f);
 }
 
 } // namespace

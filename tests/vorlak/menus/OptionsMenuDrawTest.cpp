@@ -178,6 +178,26 @@ TEST_F(OptionsMenuDrawTest, RowsStandOneFontHeightApartFromWhereEachColumnStarts
     }
 }
 
+TEST_F(OptionsMenuDrawTest, ThePageCaptionStandsCentredFromTheFirstShowing) {
+    // The layout runs before the first page is filled, so it cannot centre the caption's text.
+    auto& formats = make<VideoFormatMenu>();
+    const HUDuiCaption& page = formats.pageCaption();
+    const auto centreOfPage = [&] {
+        return page.getX() + page.getFont().getStringWidth(page.getString()) / 2.0f;
+    };
+    for (const auto& [width, height] : {std::array{640, 480}, std::array{1920, 1080}}) {
+        viewport.w = width;
+        viewport.h = height;
+        MenuStack::instance().push(&formats);
+        ASSERT_EQ(page.getString(), "Page 1 of 2");
+        EXPECT_NEAR(centreOfPage(), width / 2.0f, 0.01f) << "opened at " << width;
+        HUDui::dispatchKeyPress(KeyEvent::ofSpecial(SpecialKey::PageDown));
+        ASSERT_EQ(page.getString(), "Page 2 of 2");
+        EXPECT_NEAR(centreOfPage(), width / 2.0f, 0.01f) << "turned at " << width;
+        MenuStack::instance().pop();
+    }
+}
+
 TEST_F(OptionsMenuDrawTest, ListsShowTheCurrentSettingsAndMoveTheRenderer) {
     variables().set("dither", "1", AccessLevel::Program);
     variables().set("texture", "linear", AccessLevel::Program);

@@ -32,7 +32,6 @@
 namespace vorlak {
 namespace {
 
-using test::FixedViewport;
 using test::FormatListDisplay;
 
 constexpr AccessLevel kProgram = AccessLevel::Program;
@@ -42,16 +41,14 @@ KeyEvent special(SpecialKey code) { return KeyEvent::ofSpecial(code); }
 KeyEvent character(char c) { return KeyEvent::ofCharacter(c); }
 
 /// Menus on the stack in a 640 x 480 view, with no game objects unless a test adds them.
-class MenuFixture : public ::testing::Test {
+class MenuFixture : public test::MenuViewTest {
 protected:
-    void SetUp() override { MenuStack::instance().setViewport(&viewport); }
     void TearDown() override {
         // The test's displays are gone by now.
         PlayingState& state = playingState();
         state.display = nullptr;
         state.videoTrialTime = 0.0f;
-        while (MenuStack::instance().isActive()) MenuStack::instance().pop();
-        MenuStack::instance().setViewport(nullptr);
+        MenuViewTest::TearDown();
         menus.clear();
     }
     /// A menu that lives until the stack has been emptied.
@@ -66,7 +63,6 @@ protected:
         EXPECT_TRUE(HUDui::dispatchKeyPress(special(SpecialKey::RightArrow)));
     }
 
-    FixedViewport viewport;
     std::vector<std::unique_ptr<MenuDialog>> menus;
 };
 
