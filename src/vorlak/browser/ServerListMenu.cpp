@@ -531,9 +531,8 @@ void ServerListMenu::onResize(int newWidth, int newHeight) {
     auto& controls = getControls();
 
     HUDuiCaption& title = caption(kTitle);
-    title.setFontSize(height * kTitleFont, height * kTitleFont);
-    const float titleY = height - title.getFont().getHeight();
-    title.setPosition((width - title.getFont().getStringWidth(title.getString())) / 2.0f, titleY);
+    placeHeading(title, nullptr, MenuHeading{.titleFont = kTitleFont}, newWidth, newHeight);
+    const float titleY = title.getY();
 
     // Three columns of seven readouts under the title, clear of its descenders.
     const float readoutTop = titleY - title.getFont().getDescent();
