@@ -1,7 +1,7 @@
 vorlak_test(playing_state_tests
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/PlayingStateTest.cpp ${CMAKE_CURRENT_LIST_DIR}/FrameLoopTest.cpp
             ${CMAKE_CURRENT_LIST_DIR}/GameWorldTest.cpp
-    LIBRARIES vorlak_game)
+    LIBRARIES vorlak_game vorlak_format_list_display)
 
 # The dispatcher's verdicts that depend on a shot in flight: shots fetch their pictures from the
 # texture library, which wants a GL context, so these open the test window.

@@ -2,7 +2,8 @@
 // run, the display-mode switch with its trial, the mouse-grab rule and the join request.
 
 #include "vorlak/play/PlayingState.h"
-#include "system/DisplayDevice.h"
+
+#include "FormatListDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -12,29 +13,6 @@
 
 namespace vorlak {
 namespace {
-
-/// A display with three modes, the first current, whose switches succeed unless told otherwise.
-class FakeDisplay final : public DisplayDevice {
-public:
-    FakeDisplay() {
-        std::vector<std::unique_ptr<DisplayResolution>> modes;
-        for (const char* name : {"640x480", "800x600", "1024x768"})
-            modes.push_back(std::make_unique<DisplayResolution>(DisplayResolution{name, 0, 0, 60}));
-        storeResolutions(std::move(modes), 0);
-    }
-    bool isValid() const override { return true; }
-    bool hasPendingEvent() override { return false; }
-    bool getEvent(WindowEvent&) override { return false; }
-
-    bool switchSucceeds = true;
-    std::vector<int> switches;
-
-protected:
-    bool applyResolution(int index) override {
-        switches.push_back(index);
-        return switchSucceeds;
-    }
-};
 
 class PlayingStateTest : public ::testing::Test {
 protected:
@@ -100,7 +78,7 @@ TEST_F(PlayingStateTest, FrameCallbackRemovingALaterOneSkipsIt) {
 }
 
 TEST_F(PlayingStateTest, VideoFormatSwitchAndTrial) {
-    FakeDisplay display;
+    test::FormatListDisplay display(3);
     playingState().display = &display;
 
     EXPECT_TRUE(setVideoFormat(0, true)) << "the current mode needs no switch";
