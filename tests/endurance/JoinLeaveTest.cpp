@@ -1,7 +1,7 @@
 // One run of the client joins and leaves the same game again and again through its menus, each
 // time with its robots: the server sees every one of them come and go, the client's memory stays
-// flat from the fifth leave on, and under the sanitizers the leak checker finds nothing at its
-// exit. VORLAK_JOIN_COUNT sets the number of joins.
+// flat from the fifth leave on, and under the sanitizers the leak checker finds nothing of the
+// game's at its exit. VORLAK_JOIN_COUNT sets the number of joins.
 
 #include "Soak.h"
 
@@ -56,6 +56,12 @@ TEST(JoinLeaveTest, FiftyJoinsAndLeavesLeaveNothingBehind) {
     ASSERT_TRUE(tally) << game.serverOutput();
     std::cout << leaves << " leaves; resident memory after the 5th " << fifth << " kB, after the last "
               << last << " kB; " << game.serverOutput();
+    // The allocator settles after the first few games; a game left behind at each leave would take
+    // a megabyte or more. Under the sanitizers the freed memory waits in quarantine, and the leak
+    // checker looks instead.
+    if (!sanitized() && leaves >= 10) {
+        EXPECT_LT(last - fifth, 8 * 1024) << "kB more after the last leave";
+    }
     EXPECT_EQ((*tally)[0], leaves + 1) << game.serverOutput();
     EXPECT_EQ((*tally)[1], (leaves + 1) * kRobots) << game.serverOutput();
     EXPECT_EQ((*tally)[2], (leaves + 1) * (kRobots + 1)) << game.serverOutput();

@@ -27,14 +27,8 @@ TEST(ServerKillTest, TheClientOfAKilledServerPlaysOnAndJoinsTheNext) {
     game.server.signal(SIGKILL);
     const auto killed = std::chrono::steady_clock::now();
     ASSERT_TRUE(game.server.waitForExit(10000));
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const std::string output = game.clientOutput();
-            return output.find("Server communication error") != std::string::npos ||
-                   output.find("Server has unexpectedly disconnected") != std::string::npos ||
-                   !game.client.isRunning();
-        },
-        30000));
+    // The client leaves the game with its message and goes on.
+    ASSERT_TRUE(game.waitForClient("Server communication error", 30000)) << game.clientOutput();
     ASSERT_TRUE(game.client.isRunning()) << game.clientOutput();
 
     // The menus take the player to a new server on the same port.
