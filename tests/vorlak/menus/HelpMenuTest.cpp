@@ -3,6 +3,7 @@
 
 #include "vorlak/menus/HelpMenu.h"
 
+#include "BindingLists.h"
 #include "MenuView.h"
 
 #include "config/KeyBindings.h"
@@ -26,19 +27,7 @@ std::string pageTitle(const MenuDialog* page) {
     return static_cast<HUDuiCaption&>(*const_cast<MenuDialog*>(page)->getControls()[0]).getString();
 }
 
-void unbindEverything() {
-    std::vector<std::pair<std::string, bool>> bound;
-    KeyBindings::instance().iterate(
-        [](const std::string& key, bool press, const std::string&, void* list) {
-            static_cast<std::vector<std::pair<std::string, bool>>*>(list)->emplace_back(key, press);
-        },
-        &bound);
-    for (const auto& [text, press] : bound) {
-        KeyEvent key;
-        ASSERT_TRUE(KeyBindings::instance().parseKey(text, key)) << text;
-        KeyBindings::instance().unbind(key, press);
-    }
-}
+using testsupport::clearBindings;
 
 void bind(const char* keyText, const char* command, bool press = true) {
     KeyEvent key;
@@ -51,12 +40,12 @@ protected:
     void SetUp() override {
         viewport.w = 800;
         MenuViewTest::SetUp();
-        unbindEverything();
+        clearBindings();
     }
     void TearDown() override {
         MenuViewTest::TearDown();
         HelpMenu::deleteHelpPages();
-        unbindEverything();
+        clearBindings();
     }
 };
 

@@ -1,5 +1,6 @@
 # The help pages: paging, layout and the keys of the controls page.
 vorlak_test(help_menu_tests SOURCES HelpMenuTest.cpp LIBRARIES vorlak_game)
+target_include_directories(help_menu_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/config)
 
 # Every menu reached by keys and drawn at two window sizes: nothing off the window, nothing
 # overlapping. Set VORLAK_TEST_PICTURES to a folder to keep the pictures.

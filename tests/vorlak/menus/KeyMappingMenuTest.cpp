@@ -4,6 +4,7 @@
 
 #include "vorlak/menus/KeyMappingMenu.h"
 
+#include "BindingLists.h"
 #include "MenuView.h"
 
 #include "config/ActionKeyMap.h"
@@ -35,18 +36,7 @@ namespace {
 KeyEvent character(char c) { return KeyEvent::ofCharacter(c); }
 KeyEvent special(SpecialKey code) { return KeyEvent::ofSpecial(code); }
 
-void clearBindings() {
-    std::vector<std::pair<std::string, bool>> keys;
-    KeyBindings::instance().iterate(
-        [](const std::string& key, bool press, const std::string&, void* out) {
-            static_cast<std::vector<std::pair<std::string, bool>>*>(out)->emplace_back(key, press);
-        },
-        &keys);
-    for (const auto& [text, press] : keys) {
-        KeyEvent key;
-        if (KeyBindings::instance().parseKey(text, key)) KeyBindings::instance().unbind(key, press);
-    }
-}
+using testsupport::clearBindings;
 
 std::string boundTo(std::string_view keyText) {
     KeyEvent key;

@@ -1,5 +1,6 @@
 # The key mapping, quick keys and save world menus.
 vorlak_test(key_mapping_menu_tests SOURCES KeyMappingMenuTest.cpp LIBRARIES vorlak_game)
+target_include_directories(key_mapping_menu_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/config)
 
 # The same menus drawn in a window of their own with the game's font.
 vorlak_test(key_mapping_menu_draw_tests OPENS_WINDOWS SOURCES KeyMappingMenuDrawTest.cpp ${VORLAK_OGL_TEST_SUPPORT}
