@@ -9,6 +9,7 @@
 #include "config/CommandTable.h"
 #include "config/ConfigFile.h"
 #include "config/GameVariables.h"
+#include "config/VariableDatabase.h"
 #include "network/Frame.h"
 #include "network/MessageSender.h"
 #include "network/Messages.h"
@@ -62,6 +63,25 @@ void makeWorlds(const fs::path& folder) {
     }
     // An empty world: the header, the walls and the end record only.
     save(folder / "empty.world", vlks::WorldLayout{}.encode(vlks::WorldRules{}, 6.15f));
+
+    // Four boxes whose footprints, grown by the tank radius, have edges on shared lines a float's
+    // error apart: their cuts once left pieces of the robots' map linked one way only.
+    loadGameVariableDefaults();
+    const float r = VariableDatabase::instance().eval(GameVariables::TankRadius);
+    vlks::WorldLayout shared;
+    const float boxes[][4] = {{-30.0f, 0.0f, 15.0f, 5.0f},
+                              {-20.0f, 0.0f, 10.0f, 5.0f},
+                              {10.0f, -10.0f, 5.0f, 15.0f},
+                              {0.0f, -10.0f, 5.0f, 10.0f}};
+    for (const auto& box : boxes) {
+        vlks::LayoutObstacle obstacle;
+        obstacle.position = Vec3(box[0], box[1], 0.0f);
+        obstacle.width = box[2] - r;
+        obstacle.breadth = box[3] - r;
+        obstacle.height = 10.0f;
+        shared.obstacles.push_back(obstacle);
+    }
+    save(folder / "shared-lines.world", shared.encode(vlks::WorldRules{}, 6.15f));
 }
 
 void makeConfigs(const fs::path& folder) {
