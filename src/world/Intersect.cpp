@@ -33,6 +33,29 @@ bool slabEntryTime(float origin, float direction, float half, float& time) {
     return true;
 }
 
+/// True when two shapes whose points lie at most reachA and reachB from their centres cannot
+/// touch: the centres lie further apart than both reaches together, by a thousandth of their
+/// distance. The exact tests round their rotations to within a few float steps of that
+/// distance, so they answer no for such a pair too and the shortcut changes no answer. Inputs it
+/// cannot judge so (a size that is negative or not a number, an angle that is not finite, a
+/// distance that overflows) go to the exact test.
+bool beyondReach(const Vec3& a, const Vec3& b, float reachA, float reachB, float angleA, float angleB) {
+    if (!std::isfinite(angleA) || !std::isfinite(angleB) || !(reachA >= 0.0f) || !(reachB >= 0.0f))
+        return false;
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const float distanceSquared = dx * dx + dy * dy;
+    const float reach = reachA + reachB;
+    constexpr float kShrink = 0.998f; // (1 - 1/1000) squared, rounded down
+    return std::isfinite(distanceSquared) && distanceSquared * kShrink > reach * reach;
+}
+
+/// How far the rectangle with these half sizes reaches from its centre; not a number for a
+/// negative half size, which `beyondReach` then leaves to the exact test.
+float rectangleReach(float w, float b) {
+    if (!(w >= 0.0f && b >= 0.0f)) return std::numeric_limits<float>::quiet_NaN();
+    return std::sqrt(w * w + b * b);
+}
+
 /// A rectangle corner coded by where it lies against A's half sizes: -1, 0 or +1 per axis.
 int regionCode(float value, float half) { return value < -half ? -1 : (value > half ? 1 : 0); }
 
@@ -90,6 +113,9 @@ bool circleOverlapsLocalRectangle(float w, float b, float x, float y, float radi
 
 bool circleOverlapsRectangle(const Vec3& centre, float angle, float w, float b, const Vec3& circle,
                              float radius) {
+    // A circle whose centre lies further than its radius beyond the corners' reach misses; most
+    // obstacles of a world are that far from any one tank.
+    if (beyondReach(centre, circle, rectangleReach(w, b), radius, angle, 0.0f)) return false;
     const Vec2 local = toRectangleFrame(circle, centre, angle);
     return circleOverlapsLocalRectangle(w, b, local.x, local.y, radius);
 }
@@ -266,6 +292,9 @@ bool rectangleOverlapsLocalRectangle(const Vec2& centreB, float angleB, float wB
 
 bool rectanglesOverlap(const Vec3& centreA, float angleA, float wA, float bA, const Vec3& centreB,
                        float angleB, float wB, float bB) {
+    // Most obstacles of a world lie far from any one tank: their circles apart, they miss.
+    if (beyondReach(centreA, centreB, rectangleReach(wA, bA), rectangleReach(wB, bB), angleA, angleB))
+        return false;
     return rectangleOverlapsLocalRectangle(toRectangleFrame(centreB, centreA, angleA), angleB - angleA, wB,
                                            bB, wA, bA);
 }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
+#include <random>
 
 namespace vorlak {
 namespace {
@@ -121,6 +123,78 @@ TEST(Intersect, RectangleOverlapFindsCornersAndCrossingEdgesButNotAnEnclosedA) {
     EXPECT_FALSE(rectanglesOverlap(o, 0.0f, 1.0f, 1.0f, Vec3(5, 0, 0), 0.0f, 1.0f, 1.0f));
     EXPECT_TRUE(
         rectanglesOverlap(Vec3(10, 10, 0), 0.5f * kPi, 4.0f, 1.0f, Vec3(10, 14.5f, 0), 0.0f, 1.0f, 1.0f));
+}
+
+// The overlap tests first turn away pairs whose circles lie apart. The answers must stay those of
+// the exact tests alone, bit for bit, so they are compared here over many poses around the
+// distance where that shortcut begins, in a small world and a very large one, with the inputs it
+// leaves to the exact tests.
+TEST(Intersect, OverlapShortcutsGiveTheExactTestsAnswers) {
+    std::mt19937 random(20261229);
+    const auto uniform = [&](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const auto oddValue = [&](float usual) {
+        const float odd[] = {nan, inf, -inf, -1.0f, 0.0f, 1e30f};
+        return uniform(0.0f, 1.0f) < 0.02f ? odd[random() % 6] : usual;
+    };
+    int overlaps = 0, misses = 0, rectangleMismatches = 0, circleMismatches = 0;
+    for (int i = 0; i < 400000; ++i) {
+        const float world = i % 4 == 0 ? 1e6f : 500.0f;
+        const Vec3 a(uniform(-world, world), uniform(-world, world), 0.0f);
+        const float wA = oddValue(uniform(0.0f, 15.0f)), bA = oddValue(uniform(0.0f, 15.0f));
+        const float wB = oddValue(uniform(0.0f, 4.0f)), bB = oddValue(uniform(0.0f, 4.0f));
+        const float angleA = oddValue(uniform(-7.0f, 7.0f)), angleB = oddValue(uniform(-7.0f, 7.0f));
+        // Around the sum of the two circles' radii, where the shortcut starts answering.
+        const float reach = std::sqrt(wA * wA + bA * bA) + std::sqrt(wB * wB + bB * bB);
+        const float distance = (i % 2 == 0 ? uniform(0.99f, 1.01f) : uniform(0.0f, 2.0f)) * reach;
+        const float heading = uniform(-kPi, kPi);
+        const Vec3 b(oddValue(a.x + distance * std::cos(heading)), a.y + distance * std::sin(heading), 0.0f);
+
+        const bool exact =
+            rectangleOverlapsLocalRectangle(toRectangleFrame(b, a, angleA), angleB - angleA, wB, bB, wA, bA);
+        const bool found = rectanglesOverlap(a, angleA, wA, bA, b, angleB, wB, bB);
+        (exact ? overlaps : misses) += 1;
+        if (found != exact && ++rectangleMismatches <= 5)
+            ADD_FAILURE() << "rectangles at " << i << ": exact " << exact << ", found " << found;
+
+        const float radius = oddValue(wB);
+        const Vec2 local = toRectangleFrame(b, a, angleA);
+        const bool exactCircle = circleOverlapsLocalRectangle(wA, bA, local.x, local.y, radius);
+        if (circleOverlapsRectangle(a, angleA, wA, bA, b, radius) != exactCircle && ++circleMismatches <= 5)
+            ADD_FAILURE() << "circle at " << i << ": exact " << exactCircle;
+    }
+    EXPECT_EQ(rectangleMismatches, 0);
+    EXPECT_EQ(circleMismatches, 0);
+    // Both answers are common, so the comparison covers each side of the shortcut's edge.
+    EXPECT_GT(overlaps, 40000);
+    EXPECT_GT(misses, 40000);
+}
+
+// Corners pointing at each other along the line of the centres: the pair that the shortcut's
+// margin is for, touching, apart by a hair, and apart by just more than the margin.
+TEST(Intersect, OverlapShortcutKeepsCornersThatTouch) {
+    for (const float world : {0.0f, 300.0f, 2e5f}) {
+        for (const float factor : {0.9999f, 1.0f, 1.0001f, 1.0011f, 1.01f}) {
+            const float heading = 0.3f, w = 3.0f, b = 2.0f, wB = 1.5f, bB = 0.7f;
+            const float cornerA = std::atan2(b, w), cornerB = std::atan2(bB, wB);
+            const float distance = factor * (std::hypot(w, b) + std::hypot(wB, bB));
+            const Vec3 a(world, -world, 0.0f);
+            const Vec3 other(a.x + distance * std::cos(heading), a.y + distance * std::sin(heading), 0.0f);
+            const float angleA = heading - cornerA, angleB = heading + kPi - cornerB;
+            EXPECT_EQ(rectanglesOverlap(a, angleA, w, b, other, angleB, wB, bB),
+                      rectangleOverlapsLocalRectangle(toRectangleFrame(other, a, angleA), angleB - angleA, wB,
+                                                      bB, w, b))
+                << world << " " << factor;
+            const Vec2 local = toRectangleFrame(other, a, angleA);
+            const float radius = std::hypot(wB, bB);
+            EXPECT_EQ(circleOverlapsRectangle(a, angleA, w, b, other, radius),
+                      circleOverlapsLocalRectangle(w, b, local.x, local.y, radius))
+                << world << " " << factor;
+        }
+    }
 }
 
 TEST(Intersect, InsideCountsTheBoundary) {
