@@ -1,6 +1,7 @@
 // Sudden ends: a server killed in the middle of a game leaves the client playing on, its menus
 // working and able to join the next server; a client killed at any moment around its exit save
-// leaves the configuration whole, the old one or the new one.
+// leaves the configuration whole, the old one or the new one. VORLAK_SAVE_KILLS sets the number of
+// kills.
 
 #include "Soak.h"
 

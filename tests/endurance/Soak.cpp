@@ -101,9 +101,11 @@ long Process::residentKilobytes() const {
 VirtualScreen::VirtualScreen() {
     int pipe_[2];
     if (pipe(pipe_) != 0) return;
-    const pid_t child = spawn(
-        {"Xvfb", "-displayfd", std::to_string(pipe_[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
-        {}, -1, pipe_[1]);
+    // Without -noreset the server starts over each time its last client leaves, and a client that
+    // connects while it does can wait for ever: a test that ends and starts clients quickly hangs.
+    const pid_t child = spawn({"Xvfb", "-displayfd", std::to_string(pipe_[1]), "-screen", "0", "1024x768x24",
+                               "-nolisten", "tcp", "-noreset"},
+                              {}, -1, pipe_[1]);
     close(pipe_[1]);
     if (child < 0) {
         close(pipe_[0]);

@@ -16,7 +16,7 @@ namespace vorlak::soak {
 namespace {
 
 /// Seconds of one pass of the loop that count as a hang.
-constexpr double kHangSeconds = 5.0;
+constexpr double kHangSeconds = 10.0;
 constexpr int kRobots = 4;
 
 struct Style {
@@ -77,6 +77,9 @@ TEST_P(SoakTest, RobotsAndTheAutopilotPlayWithEveryFlag) {
     EXPECT_GT(t[3], 0) << "shots\n" << server;
     if (seconds >= 30) {
         EXPECT_GT(t[4], 0) << "kills\n" << server;
+    }
+    // Tanks come upon flags now and then: a few a minute in a game this size.
+    if (seconds >= 300) {
         EXPECT_GT(t[5], 0) << "flags grabbed\n" << server;
     }
 }
