@@ -218,12 +218,14 @@ std::vector<PanelLine> PanelMessageLog::visibleLines(int charsPerLine) const {
 ControlPanel::ControlPanel(MainView& view, ViewRenderer& renderer) : view(view), renderer(renderer) {
     view.getWindow().addResizeHook(&ControlPanel::resizeCallback, this);
     view.getWindow().addRedrawHook(&ControlPanel::exposeCallback, this);
+    VariableDatabase::instance().addCallback("bigfont", &ControlPanel::bigFontCallback, this);
     invalidate();
 }
 
 ControlPanel::~ControlPanel() {
     view.getWindow().removeResizeHook(&ControlPanel::resizeCallback, this);
     view.getWindow().removeRedrawHook(&ControlPanel::exposeCallback, this);
+    VariableDatabase::instance().removeCallback("bigfont", &ControlPanel::bigFontCallback, this);
     const PlayingState& state = playingState();
     if (state.echoToConsole && state.echoAnsi) {
         std::fputs(std::string(ansiColor(AnsiColor::Reset)).c_str(), stdout);
@@ -234,6 +236,11 @@ ControlPanel::~ControlPanel() {
 void ControlPanel::resizeCallback(void* self) { static_cast<ControlPanel*>(self)->layout(); }
 
 void ControlPanel::exposeCallback(void* self) { static_cast<ControlPanel*>(self)->invalidate(); }
+
+// The message font's size follows "bigfont", which the GUI options change while the game runs.
+void ControlPanel::bigFontCallback(const std::string& /*name*/, void* self) {
+    static_cast<ControlPanel*>(self)->laidOut = false;
+}
 
 void ControlPanel::invalidate() { redrawRemaining = redrawFrameCount; }
 

@@ -138,6 +138,8 @@ public:
     /// The window hooks: a resize lays the panel out again, an expose redraws it.
     static void resizeCallback(void* self);
     static void exposeCallback(void* self);
+    /// A change of "bigfont" lays the panel out again at its next frame.
+    static void bigFontCallback(const std::string& name, void* self);
     void invalidate();
 
     const PanelMessageLog& messages() const { return log; }

@@ -39,6 +39,7 @@ HUDRenderer::HUDRenderer(DisplayDevice& /*display*/, ViewRenderer& viewRenderer)
     : renderer(viewRenderer), mainView(viewRenderer.getMainView()),
       composeField(std::make_unique<HUDuiTextField>()) {
     mainView.getWindow().addResizeHook(&HUDRenderer::resizeCallback, this);
+    VariableDatabase::instance().addCallback("bigfont", &HUDRenderer::bigFontCallback, this);
     centreBlink.run(-1.0f, 0.8f, 0.4f);
     scoreBlink.run(-1.0f, 0.5f, 0.2f);
     composeField->setLabel("Send:");
@@ -49,11 +50,18 @@ HUDRenderer::HUDRenderer(DisplayDevice& /*display*/, ViewRenderer& viewRenderer)
 
 HUDRenderer::~HUDRenderer() {
     mainView.getWindow().removeResizeHook(&HUDRenderer::resizeCallback, this);
+    VariableDatabase::instance().removeCallback("bigfont", &HUDRenderer::bigFontCallback, this);
     // The focus pointer is not an owner: it must not outlive the field.
     if (HUDui::getFocus() == composeField.get()) HUDui::setFocus(nullptr);
 }
 
 void HUDRenderer::resizeCallback(void* self) { static_cast<HUDRenderer*>(self)->layout(false); }
+
+// The score sheet's font follows "bigfont", which the GUI options change while the game runs. The
+// change may come from anywhere a setting is set, so the fonts are made again by the next frame.
+void HUDRenderer::bigFontCallback(const std::string& /*name*/, void* self) {
+    static_cast<HUDRenderer*>(self)->needsLayout = true;
+}
 
 void HUDRenderer::layout(bool reference) {
     const int width = reference ? 256 : mainView.getWidth();

@@ -46,7 +46,8 @@ public:
     /// One frame from a snapshot; the score sheet's hunted-state changes are added to it.
     void renderFrame(ViewRenderer& renderer, HudFrame& frame);
 
-    /// Sizes and fonts for the 256 x 192 reference, or for the main view's picture.
+    /// Sizes and fonts for the 256 x 192 reference, or for the main view's picture. A window resize
+    /// lays the display out again at once, a change of "bigfont" at the next frame.
     void layout(bool reference);
     const HudLayout& getLayout() const { return sizes; }
 
@@ -130,6 +131,7 @@ private:
     };
 
     static void resizeCallback(void* self);
+    static void bigFontCallback(const std::string& name, void* self);
     void measureCentreMessages();
 
     // The three layouts.

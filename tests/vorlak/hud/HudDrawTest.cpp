@@ -526,6 +526,30 @@ TEST_F(HudDrawTest, ReadsTheJoinedGame) {
     GameWorld::setCurrentWorld(nullptr);
 }
 
+TEST_F(HudDrawTest, TheBigFontSettingTakesEffectAtTheNextFrame) {
+    if (!open(640, 480)) GTEST_SKIP() << "no 640 x 480 window";
+    VariableDatabase& variables = VariableDatabase::instance();
+    variables.set("bigfont", "0", AccessLevel::Program);
+    HudFrame frame = sampleGame();
+    draw(frame);
+    EXPECT_EQ(hud->getLayout().scoreFont.size, 10.0f);
+    EXPECT_EQ(hud->getLayout().scoreFont.face, kFontFixedMedium);
+
+    // The GUI options set it while the game runs, with no resize to follow.
+    variables.set("bigfont", "1", AccessLevel::Program);
+    draw(frame);
+    EXPECT_EQ(hud->getLayout().scoreFont.size, 15.0f);
+    EXPECT_EQ(hud->getLayout().scoreFont.face, kFontFixedBold);
+    variables.set("bigfont", "0", AccessLevel::Program);
+    draw(frame);
+    EXPECT_EQ(hud->getLayout().scoreFont.size, 10.0f);
+
+    // A display that is gone hears of the setting no more.
+    hud.reset();
+    variables.set("bigfont", "1", AccessLevel::Program);
+    variables.set("bigfont", "0", AccessLevel::Program);
+}
+
 TEST_F(HudDrawTest, RestartHintNamesTheKey) {
     if (!open(640, 480)) GTEST_SKIP() << "no 640 x 480 window";
     EXPECT_EQ(hud->getRestartLabel(), "Press %s to start");

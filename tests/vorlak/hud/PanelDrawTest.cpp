@@ -285,6 +285,32 @@ TEST_F(PanelDrawTest, TheConsoleEchoPassesColoursOnlyWhenAsked) {
     state.echoAnsi = false;
 }
 
+TEST_F(PanelDrawTest, TheBigFontSettingLaysThePanelOutAtItsNextFrame) {
+    // Wide enough that the message area takes the big font only with the setting.
+    if (!fits(1024, 768)) GTEST_SKIP() << "the screen holds no 1024 x 768 window";
+    PanelWindow shown(*window, 1024, 768);
+    ASSERT_TRUE(shown.sized);
+    VariableDatabase& variables = VariableDatabase::instance();
+    variables.set("bigfont", "0", AccessLevel::Program);
+    {
+        ControlPanel panel(*shown.view, *shown.renderer);
+        shown.drawPanel(panel, 0.0f, "panel-normal-font");
+        EXPECT_EQ(panel.getLayout().fontSize, 7);
+        const int smallLines = panel.getLayout().lineCapacity;
+
+        variables.set("bigfont", "1", AccessLevel::Program);
+        shown.drawPanel(panel, 0.0f, "panel-bigger-font");
+        EXPECT_EQ(panel.getLayout().fontSize, 11);
+        EXPECT_LT(panel.getLayout().lineCapacity, smallLines);
+        variables.set("bigfont", "0", AccessLevel::Program);
+        shown.drawPanel(panel, 0.0f, "panel-normal-font");
+        EXPECT_EQ(panel.getLayout().fontSize, 7);
+    }
+    // A panel that is gone hears of the setting no more.
+    variables.set("bigfont", "1", AccessLevel::Program);
+    variables.set("bigfont", "0", AccessLevel::Program);
+}
+
 /// A world with a building of every kind, team bases, tanks of three teams and flags, and the
 /// user's tank at its centre facing north.
 class RadarScene {
