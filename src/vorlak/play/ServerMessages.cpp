@@ -114,7 +114,11 @@ void readServerMessages() {
     if (link == nullptr) return;
     std::array<std::uint8_t, ServerLink::kMaxPayload> buffer;
     int result = ReadNothing;
-    while (!state.serverError && state.serverLink.get() == link) {
+    // A server that sends faster than the messages are handled must not hold the frame for good:
+    // what is left waits in the link for the next frame.
+    for (int handled = 0;
+         handled < kMaxServerMessagesPerFrame && !state.serverError && state.serverLink.get() == link;
+         ++handled) {
         std::uint16_t code = 0, length = 0;
         result = link->read(code, length, buffer, 0);
         if (result != ReadMessage) break;

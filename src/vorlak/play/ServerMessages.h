@@ -16,7 +16,11 @@ namespace vorlak {
 class Player;
 class UserPlayer;
 
-/// Reads every waiting message of the user's link and dispatches it; drains the robots' links.
+/// The most messages of the user's link handled in one frame.
+inline constexpr int kMaxServerMessagesPerFrame = 1000;
+
+/// Reads the waiting messages of the user's link, up to kMaxServerMessagesPerFrame, and
+/// dispatches them; drains the robots' links.
 void readServerMessages();
 void dispatchServerMessage(std::uint16_t code, std::uint16_t length, std::span<const std::uint8_t> payload);
 

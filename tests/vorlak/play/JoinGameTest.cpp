@@ -363,6 +363,44 @@ TEST_F(JoinGameTest, ALostServerIsACommunicationError) {
     EXPECT_EQ(reports.count("Server communication error"), 1u);
 }
 
+TEST_F(JoinGameTest, AFloodOfMessagesIsHandledAFrameAtATime) {
+    serve(fullJoin(smallWorld()));
+    ASSERT_TRUE(join());
+    constexpr std::uint8_t kOther = 9;
+    ASSERT_TRUE(server->sendRaw(frame(addPlayer(kOther, TeamId::BlueTeam, "other"))));
+    const Player* other = nullptr;
+    for (int tries = 0; tries < 100 && other == nullptr; ++tries) {
+        readServerMessages();
+        other = findPlayerById(kOther);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_NE(other, nullptr);
+
+    // Each score message sets the other player's wins to its own number, so the wins tell how
+    // many messages a frame handled.
+    const int sent = 3 * kMaxServerMessagesPerFrame;
+    std::vector<std::uint8_t> flood;
+    for (int i = 1; i <= sent; ++i) {
+        std::array<std::uint8_t, 1 + toClient::ScoreEntry::kSize> payload{};
+        WireWriter out(payload);
+        const toClient::ScoreEntry entry{.playerId = kOther, .wins = static_cast<std::uint16_t>(i)};
+        toClient::Score::write(out, std::span(&entry, 1));
+        const auto bytes = test::frameBytes(toWire(MessageCode::Score), out.written());
+        flood.insert(flood.end(), bytes.begin(), bytes.end());
+    }
+    ASSERT_TRUE(server->sendRaw(flood));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    readServerMessages();
+    EXPECT_EQ(other->getWins(), kMaxServerMessagesPerFrame);
+    for (int frames = 0; frames < 100 && other->getWins() < sent; ++frames) {
+        readServerMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(other->getWins(), sent);
+    EXPECT_FALSE(playingState().serverError);
+}
+
 TEST(TeamAssignmentTest, TheUserIsToldWhichTeamTheServerChose) {
     struct Case {
         TeamId asked;
