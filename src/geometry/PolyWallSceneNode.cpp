@@ -82,7 +82,7 @@ void PolyWallSceneNode::outline(VertexArray& outVertices, TexCoordArray& outTexC
     outTexCoords = texCoords;
 }
 
-void PolyWallSceneNode::Piece::draw() {
+void PolyWallSceneNode::PolyWallDrawNode::draw() {
     node.applyFaceColor();
     glNormal3fv(node.facePlane()->data());
     const bool textured = style == Style::Textured || style == Style::LitTextured;

@@ -25,9 +25,9 @@ protected:
     void outline(VertexArray& outVertices, TexCoordArray& outTexCoords) const override;
 
 private:
-    class Piece final : public DrawNode {
+    class PolyWallDrawNode final : public DrawNode {
     public:
-        explicit Piece(const PolyWallSceneNode& node) : node(node) {}
+        explicit PolyWallDrawNode(const PolyWallSceneNode& node) : node(node) {}
         const float* anchorPoint() const override { return sceneNodeAnchor(node); }
         void draw() override;
         void setStyle(Style value) { style = value; }
@@ -39,8 +39,8 @@ private:
 
     VertexArray vertices;
     TexCoordArray texCoords;
-    Piece piece{*this};
-    Piece shadow{*this};
+    PolyWallDrawNode piece{*this};
+    PolyWallDrawNode shadow{*this};
 };
 
 } // namespace vorlak

@@ -68,11 +68,11 @@ QuadWallSceneNode::QuadWallSceneNode(const Point& base, const Point& uEdge, cons
     const auto levels = gridLevels(uLength, vLength, makeLevels);
     std::vector<float> areas;
     for (const auto& level : levels) {
-        pieces.push_back(std::make_unique<Piece>(*this, level.columns, level.rows));
+        pieces.push_back(std::make_unique<QuadWallDrawNode>(*this, level.columns, level.rows));
         areas.push_back(level.area);
     }
     setDetailLevels(std::move(areas));
-    shadow = std::make_unique<Piece>(*this, 1, 1);
+    shadow = std::make_unique<QuadWallDrawNode>(*this, 1, 1);
 }
 
 std::array<int, 2> QuadWallSceneNode::gridSize(int level) const {
@@ -101,7 +101,7 @@ void QuadWallSceneNode::outline(VertexArray& vertices, TexCoordArray& texCoords)
     }
 }
 
-QuadWallSceneNode::Piece::Piece(const QuadWallSceneNode& node, int columns, int rows)
+QuadWallSceneNode::QuadWallDrawNode::QuadWallDrawNode(const QuadWallSceneNode& node, int columns, int rows)
     : node(node), xs(columns), ys(rows), vertices((columns + 1) * (rows + 1)),
       texCoords((columns + 1) * (rows + 1)) {
     for (int j = 0; j <= ys; ++j) {
@@ -117,7 +117,7 @@ QuadWallSceneNode::Piece::Piece(const QuadWallSceneNode& node, int columns, int 
     }
 }
 
-void QuadWallSceneNode::Piece::draw() {
+void QuadWallSceneNode::QuadWallDrawNode::draw() {
     node.applyFaceColor();
     glNormal3fv(node.facePlane()->data());
     const bool textured = style == Style::Textured || style == Style::LitTextured;

@@ -35,9 +35,9 @@ protected:
     void outline(VertexArray& vertices, TexCoordArray& texCoords) const override;
 
 private:
-    class Piece final : public DrawNode {
+    class QuadWallDrawNode final : public DrawNode {
     public:
-        Piece(const QuadWallSceneNode& node, int columns, int rows);
+        QuadWallDrawNode(const QuadWallSceneNode& node, int columns, int rows);
         const float* anchorPoint() const override { return sceneNodeAnchor(node); }
         void draw() override;
         void setStyle(Style value) { style = value; }
@@ -58,8 +58,8 @@ private:
     Point vEdge;
     std::array<float, 2> offset;
     std::array<float, 2> repeat;
-    std::vector<std::unique_ptr<Piece>> pieces;
-    std::unique_ptr<Piece> shadow;
+    std::vector<std::unique_ptr<QuadWallDrawNode>> pieces;
+    std::unique_ptr<QuadWallDrawNode> shadow;
 };
 
 } // namespace vorlak

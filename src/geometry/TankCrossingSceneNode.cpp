@@ -19,9 +19,20 @@ constexpr const char* kSource = "geometry/TankCrossingSceneNode";
 
 using Point = std::array<float, 3>;
 
-/// A coarse hull of the tank in model coordinates, not scaled by the size variant.
+struct HullFace {
+    int count;
+    std::array<int, 4> corners;
+};
+
+/// A coarse hull of the tank in model coordinates, not scaled by the size variant: its vertices and
+/// its faces in drawing order.
+struct CrossingHull {
+    std::array<Point, 40> vertices;
+    std::array<HullFace, 26> faces;
+};
+
 // clang-format off
-constexpr std::array<Point, 40> kHullVertices{{
+constexpr CrossingHull tankCrossingHull{{{
     {2.43f, 0.877f, 0.0f}, {2.43f, -0.877f, 0.0f}, {-2.835f, 0.877f, 1.238f}, {-2.835f, -0.877f, 1.238f},
     {2.575f, 0.877f, 1.111f}, {2.575f, -0.877f, 1.111f}, {-2.229f, -0.877f, 0.0f}, {-2.229f, 0.877f, 0.0f},
     {-1.37f, 0.764f, 2.05f}, {-1.37f, -0.765f, 2.05f}, {1.58f, -0.434f, 1.79f}, {1.58f, 0.435f, 1.79f},
@@ -32,15 +43,8 @@ constexpr std::array<Point, 40> kHullVertices{{
     {2.73f, 0.877f, 1.294f}, {2.597f, 0.877f, 0.0f}, {-2.97f, 0.877f, 1.41f}, {-2.229f, 1.4f, 0.0f},
     {-2.229f, -1.4f, 0.0f}, {2.73f, -0.875f, 1.294f}, {2.597f, -0.875f, 0.0f}, {-2.97f, -0.875f, 1.41f},
     {2.73f, -1.4f, 1.294f}, {2.597f, -1.4f, 0.0f}, {-2.97f, -1.4f, 1.41f}, {-2.229f, -0.875f, 0.0f},
-}};
-// clang-format on
-
-struct HullFace {
-    int count;
-    std::array<int, 4> corners;
-};
-
-constexpr std::array<HullFace, 26> kHullFaces{{
+}},
+{{
     {4, {1, 0, 4, 5}},     {4, {5, 4, 2, 3}},     {4, {3, 2, 7, 6}},     {4, {6, 7, 0, 1}},
     {3, {12, 15, 10, 0}},  {3, {12, 10, 9, 0}},   {3, {13, 8, 11, 0}},   {3, {13, 11, 14, 0}},
     {4, {15, 14, 11, 10}}, {4, {10, 11, 8, 9}},   {4, {9, 8, 13, 12}},   {4, {21, 17, 18, 22}},
@@ -48,7 +52,8 @@ constexpr std::array<HullFace, 26> kHullFaces{{
     {4, {29, 26, 25, 28}}, {4, {28, 25, 27, 30}}, {4, {30, 27, 31, 24}}, {4, {24, 31, 26, 29}},
     {4, {25, 26, 31, 27}}, {4, {37, 34, 33, 36}}, {4, {36, 33, 35, 38}}, {4, {38, 35, 39, 32}},
     {4, {32, 39, 34, 37}}, {4, {37, 36, 38, 32}},
-}};
+}}};
+// clang-format on
 
 constexpr std::array<float, 4> kInnerColor{1.0f, 1.0f, 1.0f, 0.75f};
 constexpr std::array<float, 4> kOuterColor{1.0f, 1.0f, 1.0f, 0.0f};
@@ -64,11 +69,11 @@ int computeTankCrossing(const Point& n, float d, float length, float (*stretch)(
     const float k = -length - d;
     const Point q{k * n[0], k * n[1], k * n[2]};
     int count = 0;
-    for (const auto& face : kHullFaces) {
+    for (const auto& face : tankCrossingHull.faces) {
         std::array<Point, 2> crossing{};
         int found = 0;
         auto distance = [&](int corner) {
-            const Point& v = kHullVertices[static_cast<std::size_t>(corner)];
+            const Point& v = tankCrossingHull.vertices[static_cast<std::size_t>(corner)];
             return n[0] * v[0] + n[1] * v[1] + n[2] * v[2] + d;
         };
         int previous = face.corners[static_cast<std::size_t>(face.count - 1)];
@@ -78,8 +83,8 @@ int computeTankCrossing(const Point& n, float d, float length, float (*stretch)(
             const float currentDistance = distance(current);
             if ((previousDistance < 0.0f) != (currentDistance < 0.0f)) {
                 const float t = previousDistance / (previousDistance - currentDistance);
-                const Point& a = kHullVertices[static_cast<std::size_t>(previous)];
-                const Point& b = kHullVertices[static_cast<std::size_t>(current)];
+                const Point& a = tankCrossingHull.vertices[static_cast<std::size_t>(previous)];
+                const Point& b = tankCrossingHull.vertices[static_cast<std::size_t>(current)];
                 for (std::size_t c = 0; c < 3; ++c) {
                     crossing[static_cast<std::size_t>(found)][c] = (1.0f - t) * a[c] + t * b[c];
                 }
@@ -149,7 +154,7 @@ void TankCrossingSceneNode::TankCrossingDrawNode::draw() {
     const Point n{ca * p[0] - sa * p[1], sa * p[0] + ca * p[1], p[2]};
     const float d = p[0] * c0[0] + p[1] * c0[1] + p[2] * c0[2] + p[3];
 
-    std::array<TankCrossingQuad, kHullFaces.size()> quads{};
+    std::array<TankCrossingQuad, tankCrossingHull.faces.size()> quads{};
     const int count = computeTankCrossing(n, d, tankLength(), randomStretch, quads);
 
     glPushMatrix();

@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kSource = "geometry/TankDrawNode";
 
-constexpr std::array<std::array<float, 3>, kTankPartCount> kPartCentres{{
+constexpr std::array<std::array<float, 3>, kTankPartCount> tankPartCentres{{
     {0.0f, 0.0f, 1.02f},
     {3.252f, 0.0f, 1.532f},
     {0.125f, 0.0f, 1.7f},
@@ -30,7 +30,7 @@ struct TurretLight {
     std::array<float, 3> position;
 };
 
-constexpr std::array kTurretLights{
+constexpr std::array tankTurretLights{
     TurretLight{{1.0f, 1.0f, 1.0f}, {-1.53f, 0.0f, 2.1f}},
     TurretLight{{1.0f, 0.0f, 0.0f}, {0.1f, 0.75f, 2.1f}},
     TurretLight{{0.0f, 1.0f, 0.0f}, {0.1f, -0.75f, 2.1f}},
@@ -86,7 +86,7 @@ const std::array<float, 2>& TankDrawNode::partOffset(TankPart part) const { retu
 
 const TankDrawNode::Spin& TankDrawNode::partSpin(TankPart part) const { return spins[indexOf(part)]; }
 
-const std::array<float, 3>& TankDrawNode::partCentre(TankPart part) { return kPartCentres[indexOf(part)]; }
+const std::array<float, 3>& TankDrawNode::partCentre(TankPart part) { return tankPartCentres[indexOf(part)]; }
 
 void TankDrawNode::freeListsCallback(void* self) { static_cast<TankDrawNode*>(self)->forgetLists(); }
 
@@ -233,7 +233,7 @@ void TankDrawNode::drawTurretLights() {
     glPointSize(2.0f);
     const auto& scale = tankScale(tank.getSize());
     beginPrimitive(GL_POINTS, kSource, __LINE__);
-    for (const auto& light : kTurretLights) {
+    for (const auto& light : tankTurretLights) {
         sceneColor3fv(light.color.data());
         glVertex3f(light.position[0] * scale[0], light.position[1] * scale[1], light.position[2] * scale[2]);
     }

@@ -34,13 +34,13 @@ TriWallSceneNode::TriWallSceneNode(const Point& base, const Point& uEdge, const 
     for (int level = 0; level < count; ++level) {
         // n rows of triangles make n * n cells.
         if (static_cast<long long>(divisionCount) * divisionCount > wall_geometry::kMaxCells) break;
-        pieces.push_back(std::make_unique<Piece>(*this, divisionCount));
+        pieces.push_back(std::make_unique<TriWallDrawNode>(*this, divisionCount));
         areas.push_back(area);
         divisionCount *= 2;
         area *= 0.25f;
     }
     setDetailLevels(std::move(areas));
-    shadow = std::make_unique<Piece>(*this, 1);
+    shadow = std::make_unique<TriWallDrawNode>(*this, 1);
 }
 
 void TriWallSceneNode::queueDrawNodes(ViewRenderer& renderer) {
@@ -67,7 +67,7 @@ void TriWallSceneNode::outline(VertexArray& vertices, TexCoordArray& texCoords) 
     texCoords.item(2)[1] = repeat[1];
 }
 
-TriWallSceneNode::Piece::Piece(const TriWallSceneNode& node, int divisions)
+TriWallSceneNode::TriWallDrawNode::TriWallDrawNode(const TriWallSceneNode& node, int divisions)
     : node(node), n(divisions), vertices((divisions + 1) * (divisions + 2) / 2),
       texCoords((divisions + 1) * (divisions + 2) / 2) {
     for (int j = 0; j <= n; ++j) {
@@ -83,7 +83,7 @@ TriWallSceneNode::Piece::Piece(const TriWallSceneNode& node, int divisions)
     }
 }
 
-void TriWallSceneNode::Piece::draw() {
+void TriWallSceneNode::TriWallDrawNode::draw() {
     node.applyFaceColor();
     glNormal3fv(node.facePlane()->data());
     const bool textured = style == Style::Textured || style == Style::LitTextured;

@@ -32,9 +32,9 @@ protected:
     void outline(VertexArray& vertices, TexCoordArray& texCoords) const override;
 
 private:
-    class Piece final : public DrawNode {
+    class TriWallDrawNode final : public DrawNode {
     public:
-        Piece(const TriWallSceneNode& node, int divisions);
+        TriWallDrawNode(const TriWallSceneNode& node, int divisions);
         const float* anchorPoint() const override { return sceneNodeAnchor(node); }
         void draw() override;
         void setStyle(Style value) { style = value; }
@@ -55,8 +55,8 @@ private:
     Point uEdge;
     Point vEdge;
     std::array<float, 2> repeat;
-    std::vector<std::unique_ptr<Piece>> pieces;
-    std::unique_ptr<Piece> shadow;
+    std::vector<std::unique_ptr<TriWallDrawNode>> pieces;
+    std::unique_ptr<TriWallDrawNode> shadow;
 };
 
 } // namespace vorlak

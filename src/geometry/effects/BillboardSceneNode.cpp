@@ -200,7 +200,7 @@ void BillboardSceneNode::queueDrawNodes(ViewRenderer& renderer) {
     if (shown) renderer.queueDrawNode(piece, state);
 }
 
-void BillboardSceneNode::Piece::draw() {
+void BillboardSceneNode::BillboardDrawNode::draw() {
     static constexpr GLdouble ground[4] = {0.0, 0.0, 1.0, 0.0};
     glClipPlane(GL_CLIP_PLANE0, ground);
     glEnable(GL_CLIP_PLANE0);

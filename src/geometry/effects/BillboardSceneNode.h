@@ -64,9 +64,9 @@ public:
     std::array<float, 4> getFrame() const { return {piece.s0, piece.t0, piece.ds, piece.dt}; }
 
 private:
-    class Piece : public DrawNode {
+    class BillboardDrawNode : public DrawNode {
     public:
-        explicit Piece(const BillboardSceneNode& sprite) : sprite(sprite) {}
+        explicit BillboardDrawNode(const BillboardSceneNode& sprite) : sprite(sprite) {}
         const float* anchorPoint() const override { return sceneNodeAnchor(sprite); }
         void draw() override;
 
@@ -101,7 +101,7 @@ private:
     float duration = 0.0f;
     Light light;
     DrawState state;
-    Piece piece{*this};
+    BillboardDrawNode piece{*this};
 };
 
 } // namespace vorlak

@@ -102,7 +102,7 @@ void BoltSceneNode::queueDrawNodes(ViewRenderer& renderer) { renderer.queueDrawN
 
 // -------------------------------------------------------------------------------------------------
 
-void BoltSceneNode::Piece::setColor(float red, float green, float blue) {
+void BoltSceneNode::BoltDrawNode::setColor(float red, float green, float blue) {
     mainColor = {red, green, blue};
     innerColor = {red + (1.0f - red) * 0.5f, green + (1.0f - green) * 0.5f, blue + (1.0f - blue) * 0.5f};
     outerColor = {red, green, blue, 0.1f};
@@ -110,7 +110,7 @@ void BoltSceneNode::Piece::setColor(float red, float green, float blue) {
     flareColor = {red, green, blue, 0.667f};
 }
 
-void BoltSceneNode::Piece::setFrameGrid(int newColumns, int newRows) {
+void BoltSceneNode::BoltDrawNode::setFrameGrid(int newColumns, int newRows) {
     columns = newColumns < 1 ? 1 : newColumns;
     rows = newRows < 1 ? 1 : newRows;
     columnWidth = 1.0f / static_cast<float>(columns);
@@ -121,7 +121,7 @@ void BoltSceneNode::Piece::setFrameGrid(int newColumns, int newRows) {
     if (row >= rows) row = 0;
 }
 
-void BoltSceneNode::Piece::makeFlares() {
+void BoltSceneNode::BoltDrawNode::makeFlares() {
     flareCount = 3 + static_cast<int>(randomFraction() * 3.0f);
     for (std::size_t i = 0; i < static_cast<std::size_t>(flareCount); ++i) {
         flareAzimuths[i] = randomFraction() * 6.2831855f;
@@ -131,7 +131,7 @@ void BoltSceneNode::Piece::makeFlares() {
     }
 }
 
-void BoltSceneNode::Piece::drawFlares(bool blended) const {
+void BoltSceneNode::BoltDrawNode::drawFlares(bool blended) const {
     // Texturing goes back on only where the draw state turned it on.
     const bool textured = bolt.texturing && bolt.state.getData().textured;
     if (textured) glDisable(GL_TEXTURE_2D);
@@ -153,7 +153,7 @@ void BoltSceneNode::Piece::drawFlares(bool blended) const {
 
 // Opaque colours go out with their alpha of 1 written out: some drivers keep the alpha of a
 // four-part colour given earlier in the same primitive when a three-part one follows.
-void BoltSceneNode::Piece::drawCorona(bool withColors) const {
+void BoltSceneNode::BoltDrawNode::drawCorona(bool withColors) const {
     const Rings& ring = rings();
     beginPrimitive(GL_QUAD_STRIP, kSource, __LINE__);
     for (std::size_t n = 0; n <= 8; ++n) {
@@ -166,7 +166,7 @@ void BoltSceneNode::Piece::drawCorona(bool withColors) const {
     endPrimitive(kSource, __LINE__);
 }
 
-void BoltSceneNode::Piece::drawCore() const {
+void BoltSceneNode::BoltDrawNode::drawCore() const {
     const Rings& ring = rings();
     beginPrimitive(GL_TRIANGLE_FAN, kSource, __LINE__);
     sceneColor4f(innerColor[0], innerColor[1], innerColor[2], 1.0f);
@@ -176,13 +176,13 @@ void BoltSceneNode::Piece::drawCore() const {
     endPrimitive(kSource, __LINE__);
 }
 
-void BoltSceneNode::Piece::nextFrame() {
+void BoltSceneNode::BoltDrawNode::nextFrame() {
     if (++column < columns) return;
     column = 0;
     if (++row >= rows) row = 0;
 }
 
-void BoltSceneNode::Piece::draw() {
+void BoltSceneNode::BoltDrawNode::draw() {
     const float s0 = static_cast<float>(column) * columnWidth;
     const float t0 = static_cast<float>(row) * rowHeight;
     ViewRenderer* renderer = ViewRenderer::getInstance();

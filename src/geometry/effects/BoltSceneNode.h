@@ -59,9 +59,9 @@ public:
     float getFlareAzimuth(int index) const { return piece.flareAzimuths[static_cast<std::size_t>(index)]; }
 
 private:
-    class Piece : public DrawNode {
+    class BoltDrawNode : public DrawNode {
     public:
-        explicit Piece(const BoltSceneNode& bolt) : bolt(bolt) {}
+        explicit BoltDrawNode(const BoltSceneNode& bolt) : bolt(bolt) {}
         const float* anchorPoint() const override { return sceneNodeAnchor(bolt); }
         void draw() override;
         void setColor(float red, float green, float blue);
@@ -98,7 +98,7 @@ private:
     std::array<float, 3> color{1.0f, 1.0f, 1.0f};
     Light light;
     DrawState state;
-    Piece piece{*this};
+    BoltDrawNode piece{*this};
 };
 
 } // namespace vorlak

@@ -31,7 +31,7 @@ float pyramidCeiling(float distance, const EighthDimSceneNode::Point& size) {
 
 EighthDimSceneNode::EighthDimSceneNode(int triangles) : cloud(*this, triangles) {}
 
-EighthDimSceneNode::Cloud::Cloud(const EighthDimSceneNode& node, int count)
+EighthDimSceneNode::EighthDimDrawNode::EighthDimDrawNode(const EighthDimSceneNode& node, int count)
     : colors(static_cast<std::size_t>(count)), triangles(static_cast<std::size_t>(count)), node(node) {
     for (auto& color : colors) {
         color[0] = randomFraction() * 0.8f + 0.2f;
@@ -61,7 +61,7 @@ void EighthDimSceneNode::applyRenderSettings(ViewRenderer&) {
 
 void EighthDimSceneNode::queueDrawNodes(ViewRenderer& renderer) { renderer.queueDrawNode(cloud, state); }
 
-void EighthDimSceneNode::Cloud::draw() {
+void EighthDimSceneNode::EighthDimDrawNode::draw() {
     beginPrimitive(GL_TRIANGLES, kCloudSource, __LINE__);
     for (std::size_t i = 0; i < triangles.size(); ++i) {
         sceneColor4fv(colors[i].data());
@@ -72,38 +72,63 @@ void EighthDimSceneNode::Cloud::draw() {
     endPrimitive(kCloudSource, __LINE__);
 }
 
-void EighthDimOutline::draw() {
+void EighthDimOutline::drawBottom() const {
     sceneColor3f(1.0f, 1.0f, 1.0f);
     beginPrimitive(GL_LINE_LOOP, source, __LINE__);
     for (std::size_t k = 0; k < 4; ++k) glVertex3fv(points[k].data());
     endPrimitive(source, __LINE__);
-    if (shape == Shape::Box) {
-        beginPrimitive(GL_LINE_LOOP, source, __LINE__);
-        for (std::size_t k = 4; k < 8; ++k) glVertex3fv(points[k].data());
-        endPrimitive(source, __LINE__);
-        beginPrimitive(GL_LINES, source, __LINE__);
-        for (std::size_t k = 0; k < 4; ++k) {
-            glVertex3fv(points[k].data());
-            glVertex3fv(points[k + 4].data());
-        }
-        endPrimitive(source, __LINE__);
-    } else {
-        beginPrimitive(GL_LINES, source, __LINE__);
-        for (std::size_t k = 0; k < 4; ++k) {
-            glVertex3fv(points[k].data());
-            glVertex3fv(points[4].data());
-        }
-        endPrimitive(source, __LINE__);
-    }
 }
+
+void EighthDimOutline::drawBoxTop() const {
+    beginPrimitive(GL_LINE_LOOP, source, __LINE__);
+    for (std::size_t k = 4; k < 8; ++k) glVertex3fv(points[k].data());
+    endPrimitive(source, __LINE__);
+    beginPrimitive(GL_LINES, source, __LINE__);
+    for (std::size_t k = 0; k < 4; ++k) {
+        glVertex3fv(points[k].data());
+        glVertex3fv(points[k + 4].data());
+    }
+    endPrimitive(source, __LINE__);
+}
+
+void EighthDimOutline::drawApexEdges() const {
+    beginPrimitive(GL_LINES, source, __LINE__);
+    for (std::size_t k = 0; k < 4; ++k) {
+        glVertex3fv(points[k].data());
+        glVertex3fv(points[4].data());
+    }
+    endPrimitive(source, __LINE__);
+}
+
+void EighthDBoxOutlineDrawNode::draw() {
+    drawBottom();
+    drawBoxTop();
+}
+
+void EighthDBaseOutlineDrawNode::draw() {
+    drawBottom();
+    drawBoxTop();
+}
+
+void EighthDPyrOutlineDrawNode::draw() {
+    drawBottom();
+    drawApexEdges();
+}
+
+namespace {
+
+std::unique_ptr<EighthDimOutline> makeOutline(const SceneNode& node, bool box, bool base) {
+    if (box) return std::make_unique<EighthDBoxOutlineDrawNode>(node);
+    if (base) return std::make_unique<EighthDBaseOutlineDrawNode>(node);
+    return std::make_unique<EighthDPyrOutlineDrawNode>(node);
+}
+
+} // namespace
 
 EighthDBuildingSceneNode::EighthDBuildingSceneNode(Kind kind, const Point& position, const Point& size,
                                                    float rotation)
     : EighthDimSceneNode(triangleCountOf(kind == Kind::Pyramid)),
-      outline(*this, kind == Kind::Pyramid ? EighthDimOutline::Shape::Pyramid : EighthDimOutline::Shape::Box,
-              kind == Kind::Box    ? "geometry/EighthDBoxSceneNode"
-              : kind == Kind::Base ? "geometry/EighthDBaseSceneNode"
-                                   : "geometry/EighthDPyrSceneNode") {
+      outline(makeOutline(*this, kind == Kind::Box, kind == Kind::Base)) {
     const float c = std::cos(rotation), s = std::sin(rotation);
     const auto toWorld = [&](float x, float y, float z) -> Point {
         return {c * x - s * y + position[0], s * x + c * y + position[1], z + position[2]};
@@ -139,11 +164,11 @@ EighthDBuildingSceneNode::EighthDBuildingSceneNode(Kind kind, const Point& posit
 
     constexpr std::array<std::array<float, 2>, 4> corners{{{1, 1}, {-1, 1}, {-1, -1}, {1, -1}}};
     for (std::size_t k = 0; k < 4; ++k) {
-        outline.points[k] = toWorld(corners[k][0] * size[0], corners[k][1] * size[1], 0.0f);
+        outline->points[k] = toWorld(corners[k][0] * size[0], corners[k][1] * size[1], 0.0f);
         if (!pyramid)
-            outline.points[k + 4] = toWorld(corners[k][0] * size[0], corners[k][1] * size[1], size[2]);
+            outline->points[k + 4] = toWorld(corners[k][0] * size[0], corners[k][1] * size[1], size[2]);
     }
-    if (pyramid) outline.points[4] = {position[0], position[1], position[2] + size[2]};
+    if (pyramid) outline->points[4] = {position[0], position[1], position[2] + size[2]};
 
     setCenterFromVector(position);
     setRadiusSquared((size[0] * size[0] + size[1] * size[1] + size[2] * size[2]) * 0.25f);
@@ -164,7 +189,7 @@ void EighthDBuildingSceneNode::applyRenderSettings(ViewRenderer& renderer) {
 
 void EighthDBuildingSceneNode::queueDrawNodes(ViewRenderer& renderer) {
     EighthDimSceneNode::queueDrawNodes(renderer);
-    renderer.queueDrawNode(outline, outlineState);
+    renderer.queueDrawNode(*outline, outlineState);
 }
 
 } // namespace vorlak

@@ -10,6 +10,7 @@
 #include "render/SceneNode.h"
 
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace vorlak {
@@ -40,9 +41,9 @@ protected:
     explicit EighthDimSceneNode(int triangles);
 
 private:
-    class Cloud : public DrawNode {
+    class EighthDimDrawNode : public DrawNode {
     public:
-        Cloud(const EighthDimSceneNode& node, int count);
+        EighthDimDrawNode(const EighthDimSceneNode& node, int count);
         const float* anchorPoint() const override { return sceneNodeAnchor(node); }
         void draw() override;
 
@@ -54,25 +55,50 @@ private:
     };
 
     DrawState state;
-    Cloud cloud;
+    EighthDimDrawNode cloud;
 };
 
-/// The white edges of a building, drawn as line loops and lines.
+/// The white edges of a building, drawn as line loops and lines; one kind of building each below.
 class EighthDimOutline : public DrawNode {
 public:
-    enum class Shape { Box, Pyramid };
-    EighthDimOutline(const SceneNode& node, Shape shape, const char* source)
-        : node(node), shape(shape), source(source) {}
     const float* anchorPoint() const override { return sceneNodeAnchor(node); }
-    void draw() override;
 
     /// Bottom corners 0 to 3, then the top corners 4 to 7, or the apex 4 of a pyramid.
     std::array<EighthDimSceneNode::Point, 8> points{};
 
+protected:
+    EighthDimOutline(const SceneNode& node, const char* source) : node(node), source(source) {}
+    /// The loop through the bottom corners.
+    void drawBottom() const;
+    /// The loop through the top corners and the edges up to them.
+    void drawBoxTop() const;
+    /// The edges from the bottom corners up to the apex.
+    void drawApexEdges() const;
+
 private:
     const SceneNode& node;
-    Shape shape;
     const char* source;
+};
+
+class EighthDBoxOutlineDrawNode final : public EighthDimOutline {
+public:
+    explicit EighthDBoxOutlineDrawNode(const SceneNode& node)
+        : EighthDimOutline(node, "geometry/EighthDBoxSceneNode") {}
+    void draw() override;
+};
+
+class EighthDBaseOutlineDrawNode final : public EighthDimOutline {
+public:
+    explicit EighthDBaseOutlineDrawNode(const SceneNode& node)
+        : EighthDimOutline(node, "geometry/EighthDBaseSceneNode") {}
+    void draw() override;
+};
+
+class EighthDPyrOutlineDrawNode final : public EighthDimOutline {
+public:
+    explicit EighthDPyrOutlineDrawNode(const SceneNode& node)
+        : EighthDimOutline(node, "geometry/EighthDPyrSceneNode") {}
+    void draw() override;
 };
 
 /// A building node: its cloud and the outline with a state of its own.
@@ -81,7 +107,7 @@ public:
     void applyRenderSettings(ViewRenderer& renderer) override;
     void queueDrawNodes(ViewRenderer& renderer) override;
 
-    const EighthDimOutline& getOutline() const { return outline; }
+    const EighthDimOutline& getOutline() const { return *outline; }
     const DrawState& getOutlineState() const { return outlineState; }
 
 protected:
@@ -91,7 +117,7 @@ protected:
 
 private:
     DrawState outlineState;
-    EighthDimOutline outline;
+    std::unique_ptr<EighthDimOutline> outline;
 };
 
 class EighthDBoxSceneNode : public EighthDBuildingSceneNode {

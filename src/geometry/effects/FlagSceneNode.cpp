@@ -103,7 +103,7 @@ void FlagSceneNode::queueDrawNodes(ViewRenderer& renderer) { renderer.queueDrawN
 
 void FlagSceneNode::queueShadowNodes(ViewRenderer& renderer) { renderer.queueShadowNode(piece); }
 
-void FlagSceneNode::Piece::draw() {
+void FlagSceneNode::FlagDrawNode::draw() {
     const float clothBottom = VariableCache::flagPoleSize;
     const float poleTop = clothBottom + kFlagHeight;
     const auto& sphere = flag.getSphere();
@@ -124,7 +124,7 @@ void FlagSceneNode::Piece::draw() {
     glPopMatrix();
 }
 
-void FlagSceneNode::Piece::drawWavingCloth(float poleTop, float clothBottom) const {
+void FlagSceneNode::FlagDrawNode::drawWavingCloth(float poleTop, float clothBottom) const {
     if (const ViewRenderer* renderer = ViewRenderer::getInstance())
         renderer->getViewVolume().applyFacingRotation();
     const int strips = chunks;
@@ -144,7 +144,7 @@ void FlagSceneNode::Piece::drawWavingCloth(float poleTop, float clothBottom) con
     endPrimitive(kSource, __LINE__);
 }
 
-void FlagSceneNode::Piece::drawFlatCloth(float clothBottom) const {
+void FlagSceneNode::FlagDrawNode::drawFlatCloth(float clothBottom) const {
     glRotatef(flag.heading + 180.0f, 0.0f, 0.0f, 1.0f);
     glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
     const float top = clothBottom + kFlagHeight;
@@ -160,7 +160,7 @@ void FlagSceneNode::Piece::drawFlatCloth(float clothBottom) const {
     endPrimitive(kSource, __LINE__);
 }
 
-void FlagSceneNode::Piece::drawPole(float poleTop, float halfWidth) const {
+void FlagSceneNode::FlagDrawNode::drawPole(float poleTop, float halfWidth) const {
     sceneColor4f(0.0f, 0.0f, 0.0f, flag.color[3]);
     // Texturing goes back on only where the draw state turned it on.
     const bool textured = flag.texturing && flag.state.getData().textured;

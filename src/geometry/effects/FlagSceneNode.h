@@ -57,9 +57,9 @@ public:
     static int chunksFromSetting(float value, int qualityLevel);
 
 private:
-    class Piece : public DrawNode {
+    class FlagDrawNode : public DrawNode {
     public:
-        explicit Piece(const FlagSceneNode& flag) : flag(flag) {}
+        explicit FlagDrawNode(const FlagSceneNode& flag) : flag(flag) {}
         const float* anchorPoint() const override { return sceneNodeAnchor(flag); }
         void draw() override;
 
@@ -78,7 +78,7 @@ private:
     bool transparent = false;
     bool texturing = false;
     DrawState state;
-    Piece piece{*this};
+    FlagDrawNode piece{*this};
 };
 
 } // namespace vorlak

@@ -63,7 +63,7 @@ void FlagWarpSceneNode::applyRenderSettings(ViewRenderer&) {
 
 void FlagWarpSceneNode::queueDrawNodes(ViewRenderer& renderer) { renderer.queueDrawNode(piece, state); }
 
-void FlagWarpSceneNode::Piece::draw() {
+void FlagWarpSceneNode::FlagWarpDrawNode::draw() {
     // A new ragged edge at every draw.
     std::array<std::array<float, 2>, kEdgePoints> edge{};
     for (std::size_t k = 0; k < edge.size(); ++k) {

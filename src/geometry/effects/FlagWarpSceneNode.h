@@ -33,9 +33,9 @@ public:
     static int layerCount(float sizeFactor);
 
 private:
-    class Piece : public DrawNode {
+    class FlagWarpDrawNode : public DrawNode {
     public:
-        explicit Piece(const FlagWarpSceneNode& warp) : warp(warp) {}
+        explicit FlagWarpDrawNode(const FlagWarpSceneNode& warp) : warp(warp) {}
         const float* anchorPoint() const override { return sceneNodeAnchor(warp); }
         void draw() override;
 
@@ -45,7 +45,7 @@ private:
 
     float sizeFactor = 1.0f;
     DrawState state;
-    Piece piece{*this};
+    FlagWarpDrawNode piece{*this};
 };
 
 } // namespace vorlak

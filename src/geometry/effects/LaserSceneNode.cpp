@@ -67,7 +67,7 @@ void LaserSceneNode::applyRenderSettings(ViewRenderer&) {
 
 void LaserSceneNode::queueDrawNodes(ViewRenderer& renderer) { renderer.queueDrawNode(piece, state); }
 
-void LaserSceneNode::Piece::draw() {
+void LaserSceneNode::LaserDrawNode::draw() {
     const auto& start = laser.getSphere();
     const float l = laser.length;
     glPushMatrix();

@@ -38,9 +38,9 @@ public:
     const DrawState& getState() const { return state; }
 
 private:
-    class Piece : public DrawNode {
+    class LaserDrawNode : public DrawNode {
     public:
-        explicit Piece(const LaserSceneNode& laser) : laser(laser) {}
+        explicit LaserDrawNode(const LaserSceneNode& laser) : laser(laser) {}
         const float* anchorPoint() const override { return sceneNodeAnchor(laser); }
         void draw() override;
 
@@ -53,7 +53,7 @@ private:
     float length;
     bool texturing = false;
     DrawState state;
-    Piece piece{*this};
+    LaserDrawNode piece{*this};
 };
 
 } // namespace vorlak

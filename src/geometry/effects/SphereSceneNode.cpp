@@ -181,7 +181,7 @@ void SphereSceneNode::queueShadowNodes(ViewRenderer& renderer) {
     renderer.queueShadowNode(body);
 }
 
-void SphereSceneNode::Body::draw() {
+void SphereSceneNode::SphereDrawNode::draw() {
     // Nothing of the sphere shows under the ground.
     static constexpr GLdouble ground[4] = {0.0, 0.0, 1.0, 0.0};
     glClipPlane(GL_CLIP_PLANE0, ground);
@@ -225,9 +225,11 @@ void SpherePieceSceneNode::queueDrawNodes(ViewRenderer& renderer) {
 
 void SpherePieceSceneNode::queueShadowNodes(ViewRenderer& renderer) { renderer.queueShadowNode(piece); }
 
-const float* SpherePieceSceneNode::Piece::anchorPoint() const { return sphere.boundingSphere(); }
+const float* SpherePieceSceneNode::SpherePieceDrawNode::anchorPoint() const {
+    return sphere.boundingSphere();
+}
 
-void SpherePieceSceneNode::Piece::draw() {
+void SpherePieceSceneNode::SpherePieceDrawNode::draw() {
     const auto& centre = sphere.getSphere();
     glPushMatrix();
     glTranslatef(centre[0], centre[1], centre[2]);

@@ -35,9 +35,9 @@ public:
     void queueShadowNodes(ViewRenderer& renderer) override;
 
 private:
-    class Piece : public DrawNode {
+    class SpherePieceDrawNode : public DrawNode {
     public:
-        Piece(const SphereSceneNode& sphere, int longitude, int latitude)
+        SpherePieceDrawNode(const SphereSceneNode& sphere, int longitude, int latitude)
             : sphere(sphere), longitude(longitude), latitude(latitude) {}
         /// Every piece sorts at the sphere's centre.
         const float* anchorPoint() const override;
@@ -52,7 +52,7 @@ private:
     SphereSceneNode& parent;
     int longitude;
     int latitude;
-    Piece piece;
+    SpherePieceDrawNode piece;
 };
 
 class SphereSceneNode : public PiecedSceneNode {
@@ -93,9 +93,9 @@ public:
     static const std::array<float, 3>& coarsePoint(int latitude, int longitude);
 
 private:
-    class Body : public DrawNode {
+    class SphereDrawNode : public DrawNode {
     public:
-        explicit Body(const SphereSceneNode& sphere) : sphere(sphere) {}
+        explicit SphereDrawNode(const SphereSceneNode& sphere) : sphere(sphere) {}
         const float* anchorPoint() const override { return sceneNodeAnchor(sphere); }
         void draw() override;
 
@@ -111,7 +111,7 @@ private:
     bool highResolution = false;
     int startLongitude = 0;
     int appliedCounter = -1;
-    Body body{*this};
+    SphereDrawNode body{*this};
     std::vector<std::unique_ptr<SpherePieceSceneNode>> pieceNodes;
     std::array<SpherePieceSceneNode*, kPieceCount> pieceList{};
     std::array<SceneNode*, kPieceCount> pieceBases{};

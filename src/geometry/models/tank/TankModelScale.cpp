@@ -21,7 +21,7 @@ constexpr std::array kFactorVariables{
     FactorVariable{"_thiefTinyFactor", TankSize::Thief},
 };
 
-std::array<TankScale, kTankSizeCount> scaleTable{{
+std::array<TankScale, kTankSizeCount> tankScaleTable{{
     {1.0f, 1.0f, 1.0f},
     {1.0f, 1.0f, 1.0f},
     {1.0f, 1.0f, 1.0f},
@@ -39,7 +39,7 @@ std::size_t indexOf(TankSize size) { return static_cast<std::size_t>(size); }
 void takeFactor(const FactorVariable& variable) {
     const float factor = VariableDatabase::instance().eval(variable.name);
     if (!std::isfinite(factor)) return;
-    TankScale& row = scaleTable[indexOf(variable.size)];
+    TankScale& row = tankScaleTable[indexOf(variable.size)];
     row[0] = factor;
     row[1] = factor;
     ++generations[indexOf(variable.size)];
@@ -47,7 +47,7 @@ void takeFactor(const FactorVariable& variable) {
 
 } // namespace
 
-const TankScale& tankScale(TankSize size) { return scaleTable[indexOf(size)]; }
+const TankScale& tankScale(TankSize size) { return tankScaleTable[indexOf(size)]; }
 
 int tankScaleGeneration(TankSize size) { return generations[indexOf(size)]; }
 
