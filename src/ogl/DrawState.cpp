@@ -27,10 +27,10 @@ constexpr std::array<std::array<std::uint8_t, 4>, kStippleLevels> kStipplePatter
 
 struct QueuedDraw {
     Drawable* node;
-    const DrawState::Record* state;
+    const DrawState::DrawStateRecord* state;
 };
 
-struct Group {
+struct DrawStateGroup {
     bool textured;
     Texture texture;
     bool lit;
@@ -45,7 +45,7 @@ struct Group {
 };
 
 /// Batch order of the sortable parts.
-bool sortsBefore(const Group& a, const Group& b) {
+bool sortsBefore(const DrawStateGroup& a, const DrawStateGroup& b) {
     if (a.textured != b.textured) return !a.textured;
     if (a.textured) return a.texture < b.texture;
     if (a.lit != b.lit) return !a.lit;
@@ -54,12 +54,12 @@ bool sortsBefore(const Group& a, const Group& b) {
 }
 
 // Process-wide and never destroyed: nothing is torn down at exit.
-std::list<Group>& groups() {
-    static auto* list = new std::list<Group>;
+std::list<DrawStateGroup>& groups() {
+    static auto* list = new std::list<DrawStateGroup>;
     return *list;
 }
 
-const DrawState::Record* current = nullptr;
+const DrawState::DrawStateRecord* current = nullptr;
 GLuint stippleBase = 0;
 bool initialised = false;
 
@@ -104,17 +104,17 @@ void callStipple(int level) {
 
 } // namespace
 
-struct DrawState::Record {
+struct DrawState::DrawStateRecord {
     DrawStateData data;
-    Group* group = nullptr;
+    DrawStateGroup* group = nullptr;
 
-    explicit Record(const DrawStateData& values);
-    Record(const Record&) = delete;
-    Record& operator=(const Record&) = delete;
-    ~Record();
+    explicit DrawStateRecord(const DrawStateData& values);
+    DrawStateRecord(const DrawStateRecord&) = delete;
+    DrawStateRecord& operator=(const DrawStateRecord&) = delete;
+    ~DrawStateRecord();
 };
 
-DrawState::Record::Record(const DrawStateData& values) : data(values) {
+DrawState::DrawStateRecord::DrawStateRecord(const DrawStateData& values) : data(values) {
     auto& list = groups();
     for (auto& candidate : list) {
         if (candidate.holds(data)) {
@@ -123,7 +123,7 @@ DrawState::Record::Record(const DrawStateData& values) : data(values) {
         }
     }
     if (!group) {
-        Group made{data.textured, data.texture, data.lit, data.material, 0, {}};
+        DrawStateGroup made{data.textured, data.texture, data.lit, data.material, 0, {}};
         auto position = list.begin();
         while (position != list.end() && !sortsBefore(made, *position)) ++position;
         group = &*list.insert(position, std::move(made));
@@ -131,7 +131,7 @@ DrawState::Record::Record(const DrawStateData& values) : data(values) {
     ++group->records;
 }
 
-DrawState::Record::~Record() {
+DrawState::DrawStateRecord::~DrawStateRecord() {
     if (--group->records == 0) {
         auto& list = groups();
         for (auto it = list.begin(); it != list.end(); ++it) {
@@ -257,7 +257,7 @@ void applyDifferences(const DrawStateData& next, const DrawStateData& previous) 
     }
 }
 
-void apply(const DrawState::Record* next) {
+void apply(const DrawState::DrawStateRecord* next) {
     if (current == next) return;
     if (!current)
         applyAll(next->data);
@@ -274,9 +274,9 @@ int stippleLevelFor(float opacity) {
     return static_cast<int>(opacity * 8.0f + 0.5f);
 }
 
-DrawState::DrawState() : record(std::make_shared<Record>(DrawStateData{})) {}
+DrawState::DrawState() : record(std::make_shared<DrawStateRecord>(DrawStateData{})) {}
 
-DrawState::DrawState(const DrawStateData& data) : record(std::make_shared<Record>(data)) {}
+DrawState::DrawState(const DrawStateData& data) : record(std::make_shared<DrawStateRecord>(data)) {}
 
 void DrawState::setState() const { apply(record.get()); }
 

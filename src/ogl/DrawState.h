@@ -85,10 +85,10 @@ public:
     /// Whether both bundles are in one group.
     static bool shareGroup(const DrawState& first, const DrawState& second);
 
-    struct Record;
+    struct DrawStateRecord;
 
 private:
-    std::shared_ptr<Record> record;
+    std::shared_ptr<DrawStateRecord> record;
 };
 
 class DrawStateBuilder {

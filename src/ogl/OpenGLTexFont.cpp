@@ -51,7 +51,7 @@ int readMetric(std::span<const std::uint8_t> rgba, int pictureWidth, int glyph, 
 
 } // namespace
 
-struct OpenGLTexFont::GlyphSet {
+struct OpenGLTexFont::TexFontGlyphSet {
     Texture atlas;
     DrawState state;
     float fontHeight = 0;
@@ -64,8 +64,8 @@ struct OpenGLTexFont::GlyphSet {
     bool build(int pictureWidth, int pictureHeight, std::span<const std::uint8_t> rgba);
 };
 
-struct OpenGLTexFont::BitmapSet {
-    std::shared_ptr<GlyphSet> glyphs;
+struct OpenGLTexFont::TexFontBitmapSet {
+    std::shared_ptr<TexFontGlyphSet> glyphs;
     int width = 0;
     int height = 0;
     std::array<BitmapGlyph, kGlyphCount> glyph;
@@ -74,13 +74,13 @@ struct OpenGLTexFont::BitmapSet {
 namespace {
 
 // Newest first; a set lives while a font of its size refers to it.
-std::vector<std::weak_ptr<OpenGLTexFont::BitmapSet>>& bitmapSets() {
-    static auto* sets = new std::vector<std::weak_ptr<OpenGLTexFont::BitmapSet>>;
+std::vector<std::weak_ptr<OpenGLTexFont::TexFontBitmapSet>>& bitmapSets() {
+    static auto* sets = new std::vector<std::weak_ptr<OpenGLTexFont::TexFontBitmapSet>>;
     return *sets;
 }
 
-std::shared_ptr<OpenGLTexFont::BitmapSet> findBitmapSet(const OpenGLTexFont::GlyphSet* glyphs, int width,
-                                                        int height) {
+std::shared_ptr<OpenGLTexFont::TexFontBitmapSet> findBitmapSet(const OpenGLTexFont::TexFontGlyphSet* glyphs,
+                                                               int width, int height) {
     auto& sets = bitmapSets();
     std::erase_if(sets, [](const auto& entry) { return entry.expired(); });
     for (const auto& entry : sets) {
@@ -98,7 +98,8 @@ int wholePixels(float size) {
 
 } // namespace
 
-bool OpenGLTexFont::GlyphSet::build(int pictureWidth, int pictureHeight, std::span<const std::uint8_t> rgba) {
+bool OpenGLTexFont::TexFontGlyphSet::build(int pictureWidth, int pictureHeight,
+                                           std::span<const std::uint8_t> rgba) {
     if (pictureWidth < 64 || pictureHeight <= kMetricRows) return false;
     if (rgba.size() < static_cast<std::size_t>(pictureWidth) * pictureHeight * 4) return false;
     const int atlasHeight = pictureHeight - kMetricRows;
@@ -159,13 +160,13 @@ bool OpenGLTexFont::GlyphSet::build(int pictureWidth, int pictureHeight, std::sp
     return true;
 }
 
-OpenGLTexFont::OpenGLTexFont() : glyphs(std::make_shared<GlyphSet>()) {
+OpenGLTexFont::OpenGLTexFont() : glyphs(std::make_shared<TexFontGlyphSet>()) {
     for (auto& color : colors) color = {1.0f, 1.0f, 1.0f};
 }
 
 OpenGLTexFont::OpenGLTexFont(int pictureWidth, int pictureHeight, std::span<const std::uint8_t> rgba)
     : OpenGLTexFont() {
-    auto made = std::make_shared<GlyphSet>();
+    auto made = std::make_shared<TexFontGlyphSet>();
     if (made->build(pictureWidth, pictureHeight, rgba)) glyphs = std::move(made);
 }
 
@@ -286,7 +287,7 @@ float OpenGLTexFont::getStringWidth(std::string_view text) const {
 
 void OpenGLTexFont::draw(std::string_view text, float x, float y, float z) const { drawChars(text, x, y, z); }
 
-const OpenGLTexFont::BitmapSet& OpenGLTexFont::bitmapsForSize() const {
+const OpenGLTexFont::TexFontBitmapSet& OpenGLTexFont::bitmapsForSize() const {
     const int w = wholePixels(width);
     const int h = wholePixels(height);
     if (bitmaps && bitmaps->width == w && bitmaps->height == h) return *bitmaps;
@@ -294,11 +295,11 @@ const OpenGLTexFont::BitmapSet& OpenGLTexFont::bitmapsForSize() const {
         bitmaps = std::move(found);
         return *bitmaps;
     }
-    auto made = std::make_shared<BitmapSet>();
+    auto made = std::make_shared<TexFontBitmapSet>();
     made->glyphs = glyphs;
     made->width = w;
     made->height = h;
-    const GlyphSet& set = *glyphs;
+    const TexFontGlyphSet& set = *glyphs;
     const float h0 = set.fontHeight > 0.0f ? set.fontHeight : 1.0f;
     const float sx = static_cast<float>(w) / h0;
     const float sy = static_cast<float>(h) / h0;
@@ -342,8 +343,8 @@ const DrawState& bitmapTextState() {
 void OpenGLTexFont::drawChars(std::string_view text, float x, float y, float z) const {
     static constexpr const char* kSource = "ogl/OpenGLTexFont";
     const bool textured = Texture::getFilter() != 0;
-    const GlyphSet& set = *glyphs;
-    const BitmapSet* bitmapSet = nullptr;
+    const TexFontGlyphSet& set = *glyphs;
+    const TexFontBitmapSet* bitmapSet = nullptr;
     if (textured) {
         set.state.setState();
         beginPrimitive(GL_QUADS, kSource, __LINE__);

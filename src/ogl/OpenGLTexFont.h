@@ -21,8 +21,8 @@ namespace vorlak {
 
 class OpenGLTexFont {
 public:
-    struct GlyphSet;
-    struct BitmapSet;
+    struct TexFontGlyphSet;
+    struct TexFontBitmapSet;
 
     /// An empty font: draws nothing, isValid is false.
     OpenGLTexFont();
@@ -58,10 +58,10 @@ public:
 private:
     void drawChars(std::string_view text, float x, float y, float z) const;
     std::array<float, 3> escapeColor(int index) const;
-    const BitmapSet& bitmapsForSize() const;
+    const TexFontBitmapSet& bitmapsForSize() const;
 
-    std::shared_ptr<GlyphSet> glyphs;
-    mutable std::shared_ptr<BitmapSet> bitmaps;
+    std::shared_ptr<TexFontGlyphSet> glyphs;
+    mutable std::shared_ptr<TexFontBitmapSet> bitmaps;
     float width = 1.0f;
     float height = 1.0f;
     std::array<std::array<float, 3>, 16> colors;
