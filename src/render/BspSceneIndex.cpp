@@ -8,7 +8,7 @@ namespace vorlak {
 
 namespace {
 
-using TreeNode = BspSceneIndex::TreeNode;
+using BspTreeNode = BspSceneIndex::BspTreeNode;
 
 float planeDistance(const SceneNode::Plane& plane, const float* point) {
     return plane[0] * point[0] + plane[1] * point[1] + plane[2] * point[2] + plane[3];
@@ -26,7 +26,7 @@ public:
     void restart() override {
         index.placeMovingFrom(eye);
         stack.clear();
-        if (const TreeNode* root = index.getRoot()) stack.push_back({root, State::Fresh});
+        if (const BspTreeNode* root = index.getRoot()) stack.push_back({root, State::Fresh});
     }
 
     SceneNode* next() override {
@@ -51,13 +51,13 @@ public:
                 top.state = State::ReturnedThenBack;
                 return top.tree->node;
             case State::ReturnedThenFront: {
-                const TreeNode* child = top.tree->front.get();
+                const BspTreeNode* child = top.tree->front.get();
                 stack.pop_back();
                 pushIfPresent(child);
                 break;
             }
             case State::ReturnedThenBack: {
-                const TreeNode* child = top.tree->back.get();
+                const BspTreeNode* child = top.tree->back.get();
                 stack.pop_back();
                 pushIfPresent(child);
                 break;
@@ -70,11 +70,11 @@ public:
 private:
     enum class State { Fresh, BackDone, FrontDone, ReturnedThenFront, ReturnedThenBack };
     struct Entry {
-        const TreeNode* tree;
+        const BspTreeNode* tree;
         State state;
     };
 
-    void pushIfPresent(const TreeNode* tree) {
+    void pushIfPresent(const BspTreeNode* tree) {
         if (tree) stack.push_back({tree, State::Fresh});
     }
 
@@ -93,7 +93,7 @@ void BspSceneIndex::insertFixed(std::unique_ptr<SceneNode> node) {
     removePlacedMoving();
 
     const auto makeFixed = [](std::unique_ptr<SceneNode> part) {
-        auto tree = std::make_unique<TreeNode>();
+        auto tree = std::make_unique<BspTreeNode>();
         tree->node = part.get();
         tree->owned = std::move(part);
         return tree;
@@ -103,9 +103,9 @@ void BspSceneIndex::insertFixed(std::unique_ptr<SceneNode> node) {
         return;
     }
 
-    std::vector<std::pair<TreeNode*, std::unique_ptr<SceneNode>>> work;
+    std::vector<std::pair<BspTreeNode*, std::unique_ptr<SceneNode>>> work;
     work.emplace_back(root.get(), std::move(node));
-    const auto sendTo = [&](std::unique_ptr<TreeNode>& child, std::unique_ptr<SceneNode> part) {
+    const auto sendTo = [&](std::unique_ptr<BspTreeNode>& child, std::unique_ptr<SceneNode> part) {
         if (!part) return;
         if (child)
             work.emplace_back(child.get(), std::move(part));
@@ -163,10 +163,10 @@ void BspSceneIndex::placeMovingFrom(const std::array<float, 3>& eye) {
     for (SceneNode* node : moving) insertPlacedMoving(*node);
 }
 
-std::unique_ptr<TreeNode> BspSceneIndex::makeMovingTreeNode(SceneNode& node) {
-    std::unique_ptr<TreeNode> tree;
+std::unique_ptr<BspTreeNode> BspSceneIndex::makeMovingTreeNode(SceneNode& node) {
+    std::unique_ptr<BspTreeNode> tree;
     if (spareTreeNodes.empty()) {
-        tree = std::make_unique<TreeNode>();
+        tree = std::make_unique<BspTreeNode>();
     } else {
         tree = std::move(spareTreeNodes.back());
         spareTreeNodes.pop_back();
@@ -177,10 +177,10 @@ std::unique_ptr<TreeNode> BspSceneIndex::makeMovingTreeNode(SceneNode& node) {
 }
 
 void BspSceneIndex::insertPlacedMoving(SceneNode& node) {
-    std::unique_ptr<TreeNode>* slot = &root;
+    std::unique_ptr<BspTreeNode>* slot = &root;
     const float* centre = node.boundingSphere();
     while (*slot) {
-        const TreeNode& tree = **slot;
+        const BspTreeNode& tree = **slot;
         const SceneNode::Plane* plane = tree.moving ? nullptr : tree.node->facePlane();
         const float side =
             plane ? planeDistance(*plane, centre)
@@ -196,16 +196,16 @@ void BspSceneIndex::removePlacedMoving() {
     // Moving tree nodes hang only below fixed ones or each other, so every moving subtree is cut
     // off whole at its top.
     walk.clear();
-    std::vector<std::unique_ptr<TreeNode>> cut;
+    std::vector<std::unique_ptr<BspTreeNode>> cut;
     if (root && root->moving) {
         cut.push_back(std::move(root));
     } else if (root) {
         walk.push_back(root.get());
     }
     while (!walk.empty()) {
-        TreeNode* tree = walk.back();
+        BspTreeNode* tree = walk.back();
         walk.pop_back();
-        for (std::unique_ptr<TreeNode>* child : {&tree->front, &tree->back}) {
+        for (std::unique_ptr<BspTreeNode>* child : {&tree->front, &tree->back}) {
             if (!*child) continue;
             if ((*child)->moving)
                 cut.push_back(std::move(*child));
@@ -214,7 +214,7 @@ void BspSceneIndex::removePlacedMoving() {
         }
     }
     while (!cut.empty()) {
-        std::unique_ptr<TreeNode> tree = std::move(cut.back());
+        std::unique_ptr<BspTreeNode> tree = std::move(cut.back());
         cut.pop_back();
         if (tree->front) cut.push_back(std::move(tree->front));
         if (tree->back) cut.push_back(std::move(tree->back));
@@ -224,12 +224,12 @@ void BspSceneIndex::removePlacedMoving() {
     }
 }
 
-void BspSceneIndex::freeTree(std::unique_ptr<TreeNode> tree) {
+void BspSceneIndex::freeTree(std::unique_ptr<BspTreeNode> tree) {
     // Freed from a list of its own: a tree of many parallel faces is deep.
-    std::vector<std::unique_ptr<TreeNode>> pending;
+    std::vector<std::unique_ptr<BspTreeNode>> pending;
     if (tree) pending.push_back(std::move(tree));
     while (!pending.empty()) {
-        std::unique_ptr<TreeNode> next = std::move(pending.back());
+        std::unique_ptr<BspTreeNode> next = std::move(pending.back());
         pending.pop_back();
         if (next->front) pending.push_back(std::move(next->front));
         if (next->back) pending.push_back(std::move(next->back));

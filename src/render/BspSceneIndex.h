@@ -32,33 +32,33 @@ public:
     bool drawsInOrder() const override { return true; }
     std::unique_ptr<SceneIndexIterator> newIterator() override;
 
-    struct TreeNode {
+    struct BspTreeNode {
         SceneNode* node = nullptr;
         /// Set for the fixed nodes, which the index owns.
         std::unique_ptr<SceneNode> owned;
         bool moving = false;
         /// Front: n.p + d >= 0 of this node's plane, or nearer the eye for a node without one.
-        std::unique_ptr<TreeNode> front;
-        std::unique_ptr<TreeNode> back;
+        std::unique_ptr<BspTreeNode> front;
+        std::unique_ptr<BspTreeNode> back;
     };
 
-    const TreeNode* getRoot() const { return root.get(); }
+    const BspTreeNode* getRoot() const { return root.get(); }
     /// Places the frame's moving nodes as seen from the eye, unless they already are.
     void placeMovingFrom(const std::array<float, 3>& eye);
 
 private:
     void insertPlacedMoving(SceneNode& node);
     void removePlacedMoving();
-    void freeTree(std::unique_ptr<TreeNode> tree);
-    std::unique_ptr<TreeNode> makeMovingTreeNode(SceneNode& node);
+    void freeTree(std::unique_ptr<BspTreeNode> tree);
+    std::unique_ptr<BspTreeNode> makeMovingTreeNode(SceneNode& node);
 
-    std::unique_ptr<TreeNode> root;
+    std::unique_ptr<BspTreeNode> root;
     std::vector<SceneNode*> moving;
     bool movingPlaced = false;
     std::array<float, 3> referencePoint{};
     /// Tree nodes of earlier frames' moving nodes, kept for the next ones.
-    std::vector<std::unique_ptr<TreeNode>> spareTreeNodes;
-    std::vector<TreeNode*> walk;
+    std::vector<std::unique_ptr<BspTreeNode>> spareTreeNodes;
+    std::vector<BspTreeNode*> walk;
 };
 
 } // namespace vorlak
