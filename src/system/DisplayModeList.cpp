@@ -12,6 +12,11 @@ constexpr int kMinimumHeight = 400;
 constexpr int kMinimumBits = 8;
 } // namespace
 
+bool compareDisplayModes(const DisplayModeRecord& a, const DisplayModeRecord& b) {
+    return std::tie(a.width, a.height, a.refreshRate, a.bitsPerPixel) <
+           std::tie(b.width, b.height, b.refreshRate, b.bitsPerPixel);
+}
+
 std::vector<DisplayModeRecord> selectDisplayModes(const std::vector<DisplayModeRecord>& offered,
                                                   bool depthChangeAllowed, int currentBits) {
     std::vector<DisplayModeRecord> kept;
@@ -23,10 +28,7 @@ std::vector<DisplayModeRecord> selectDisplayModes(const std::vector<DisplayModeR
         if (std::find(kept.begin(), kept.end(), mode) != kept.end()) continue;
         kept.push_back(mode);
     }
-    std::sort(kept.begin(), kept.end(), [](const DisplayModeRecord& a, const DisplayModeRecord& b) {
-        return std::tie(a.width, a.height, a.refreshRate, a.bitsPerPixel) <
-               std::tie(b.width, b.height, b.refreshRate, b.bitsPerPixel);
-    });
+    std::sort(kept.begin(), kept.end(), compareDisplayModes);
     return kept;
 }
 

@@ -22,6 +22,9 @@ struct DisplayModeRecord {
     bool operator==(const DisplayModeRecord&) const = default;
 };
 
+/// The order of the list: by width, then height, refresh rate and depth, each ascending.
+bool compareDisplayModes(const DisplayModeRecord& a, const DisplayModeRecord& b);
+
 /// Filters, removes repeats and sorts. A rate of 1 (a system's code for its default rate) counts as
 /// unknown. Without depth change only modes of the current depth are kept.
 std::vector<DisplayModeRecord> selectDisplayModes(const std::vector<DisplayModeRecord>& offered,

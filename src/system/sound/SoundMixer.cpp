@@ -45,14 +45,14 @@ bool SoundMixer::mixChunk(AudioDevice& device, bool immediate) {
     while (device.takeCommand(bytes))
         if (applyCommand(SoundCommand::fromBytes(bytes))) return true;
 
-    for (Slot& slot : slots)
+    for (MixerSlot& slot : slots)
         if (slot.active) updateArrival(slot);
 
     if (!device.isOutputLow()) return false;
 
     fillEnd = 0;
     if (soundingCount() != 0) {
-        for (Slot& slot : slots) {
+        for (MixerSlot& slot : slots) {
             if (!slot.active) continue;
             if (slot.placed)
                 mixPlaced(slot);
@@ -68,7 +68,7 @@ bool SoundMixer::mixChunk(AudioDevice& device, bool immediate) {
 
 int SoundMixer::soundingCount() const {
     int count = 0;
-    for (const Slot& slot : slots)
+    for (const MixerSlot& slot : slots)
         if (slot.active && !(slot.placed && slot.waiting)) ++count;
     return count;
 }
@@ -125,14 +125,14 @@ void SoundMixer::moveListener(const std::array<float, 4>& values) {
     listenerSin = std::sin(values[3]);
     leftEar = {values[0] - kHalfEarSpacing * listenerSin, values[1] + kHalfEarSpacing * listenerCos};
     rightEar = {values[0] + kHalfEarSpacing * listenerSin, values[1] - kHalfEarSpacing * listenerCos};
-    for (Slot& slot : slots)
+    for (MixerSlot& slot : slots)
         if (slot.active && slot.placed) computeDistances(slot);
 }
 
 void SoundMixer::startOwnSound(const SoundSample& sample) {
-    Slot* slot = chooseOwnSlot();
+    MixerSlot* slot = chooseOwnSlot();
     if (slot == nullptr) return;
-    *slot = Slot{};
+    *slot = MixerSlot{};
     slot->sample = &sample;
     slot->active = true;
     slot->startTime = now;
@@ -141,9 +141,9 @@ void SoundMixer::startOwnSound(const SoundSample& sample) {
 
 void SoundMixer::startPlacedSound(const SoundSample& sample, const std::array<float, 4>& values,
                                   bool important) {
-    Slot* slot = important ? chooseImportantSlot() : firstInactiveSlot();
+    MixerSlot* slot = important ? chooseImportantSlot() : firstInactiveSlot();
     if (slot == nullptr) return;
-    *slot = Slot{};
+    *slot = MixerSlot{};
     slot->sample = &sample;
     slot->active = true;
     slot->placed = true;
@@ -154,17 +154,17 @@ void SoundMixer::startPlacedSound(const SoundSample& sample, const std::array<fl
     computeDistances(*slot);
 }
 
-SoundMixer::Slot* SoundMixer::firstInactiveSlot() {
-    for (Slot& slot : slots)
+SoundMixer::MixerSlot* SoundMixer::firstInactiveSlot() {
+    for (MixerSlot& slot : slots)
         if (!slot.active) return &slot;
     return nullptr;
 }
 
-SoundMixer::Slot* SoundMixer::chooseImportantSlot() {
-    if (Slot* free = firstInactiveSlot()) return free;
+SoundMixer::MixerSlot* SoundMixer::chooseImportantSlot() {
+    if (MixerSlot* free = firstInactiveSlot()) return free;
 
     bool anyPlaced = false;
-    for (Slot& slot : slots) {
+    for (MixerSlot& slot : slots) {
         if (!slot.placed) continue;
         anyPlaced = true;
         // A sound that has passed the listener already is the cheapest to give up.
@@ -174,8 +174,8 @@ SoundMixer::Slot* SoundMixer::chooseImportantSlot() {
 
     // Then the farthest sound still travelling, an unimportant one before an important one.
     for (const bool important : {false, true}) {
-        Slot* farthest = nullptr;
-        for (Slot& slot : slots) {
+        MixerSlot* farthest = nullptr;
+        for (MixerSlot& slot : slots) {
             if (!slot.placed || !slot.waiting || slot.important != important || !(slot.distance > 0.0f))
                 continue;
             if (farthest == nullptr || slot.distance > farthest->distance) farthest = &slot;
@@ -183,16 +183,16 @@ SoundMixer::Slot* SoundMixer::chooseImportantSlot() {
         if (farthest != nullptr) return farthest;
     }
 
-    Slot* farthest = nullptr;
-    for (Slot& slot : slots)
+    MixerSlot* farthest = nullptr;
+    for (MixerSlot& slot : slots)
         if (slot.placed && (farthest == nullptr || slot.distance > farthest->distance)) farthest = &slot;
     return farthest;
 }
 
-SoundMixer::Slot* SoundMixer::chooseOwnSlot() {
-    if (Slot* slot = chooseImportantSlot()) return slot;
-    Slot* nearestEnd = nullptr;
-    for (Slot& slot : slots) {
+SoundMixer::MixerSlot* SoundMixer::chooseOwnSlot() {
+    if (MixerSlot* slot = chooseImportantSlot()) return slot;
+    MixerSlot* nearestEnd = nullptr;
+    for (MixerSlot& slot : slots) {
         if (slot.placed) continue;
         if (nearestEnd == nullptr ||
             slot.sample->valueCount - slot.position < nearestEnd->sample->valueCount - nearestEnd->position)
@@ -201,7 +201,7 @@ SoundMixer::Slot* SoundMixer::chooseOwnSlot() {
     return nearestEnd;
 }
 
-void SoundMixer::computeDistances(Slot& slot) const {
+void SoundMixer::computeDistances(MixerSlot& slot) const {
     const float dx = slot.source[0] - listener[0];
     const float dy = slot.source[1] - listener[1];
     const float dz = slot.source[2] - listener[2];
@@ -223,7 +223,7 @@ void SoundMixer::computeDistances(Slot& slot) const {
         std::sqrt(squared(slot.source[0] - rightEar[0]) + squared(slot.source[1] - rightEar[1]) + dz * dz);
 }
 
-void SoundMixer::updateArrival(Slot& slot) {
+void SoundMixer::updateArrival(MixerSlot& slot) {
     if (!slot.placed) return;
     const double age = now - slot.startTime;
     if (age > audibleRange + slot.sample->duration) {
@@ -250,7 +250,7 @@ void SoundMixer::updateArrival(Slot& slot) {
     if (heard) slot.waiting = false;
 }
 
-SoundMixer::EarGains SoundMixer::earGains(const Slot& slot) const {
+SoundMixer::EarGains SoundMixer::earGains(const MixerSlot& slot) const {
     float a = 1.0f;
     float b = 1.0f;
     const float ux = slot.direction[0];
@@ -273,7 +273,7 @@ float SoundMixer::readMono(const SoundSample& sample, double position) const {
     return sample.mono(index) * (1.0f - fraction) + sample.mono(index + 1) * fraction;
 }
 
-void SoundMixer::mixPlaced(Slot& slot) {
+void SoundMixer::mixPlaced(MixerSlot& slot) {
     if (slot.waiting) return;
     const EarGains gains = earGains(slot);
     // A listener receding at the speed of sound or faster, or a step that is not a number,
@@ -311,7 +311,7 @@ void SoundMixer::mixPlaced(Slot& slot) {
     }
 }
 
-void SoundMixer::mixOwn(Slot& slot) {
+void SoundMixer::mixOwn(MixerSlot& slot) {
     const SoundSample& sample = *slot.sample;
     const int left = sample.valueCount - slot.position;
     const int count = left < static_cast<int>(buffer.size()) ? left : static_cast<int>(buffer.size());

@@ -43,7 +43,7 @@ public:
     int soundingCount() const;
 
 private:
-    struct Slot {
+    struct MixerSlot {
         const SoundSample* sample = nullptr;
         bool active = false;
         bool placed = false;
@@ -76,15 +76,15 @@ private:
     void startPlacedSound(const SoundSample& sample, const std::array<float, 4>& values, bool important);
     const SoundSample* loadedSample(int effect) const;
 
-    Slot* firstInactiveSlot();
-    Slot* chooseImportantSlot();
-    Slot* chooseOwnSlot();
+    MixerSlot* firstInactiveSlot();
+    MixerSlot* chooseImportantSlot();
+    MixerSlot* chooseOwnSlot();
 
-    void computeDistances(Slot& slot) const;
-    void updateArrival(Slot& slot);
-    EarGains earGains(const Slot& slot) const;
-    void mixPlaced(Slot& slot);
-    void mixOwn(Slot& slot);
+    void computeDistances(MixerSlot& slot) const;
+    void updateArrival(MixerSlot& slot);
+    EarGains earGains(const MixerSlot& slot) const;
+    void mixPlaced(MixerSlot& slot);
+    void mixOwn(MixerSlot& slot);
     float readMono(const SoundSample& sample, double position) const;
     void clearTo(int end);
     void lowerWaitBound(double seconds);
@@ -96,7 +96,7 @@ private:
     double audibleRange;
     std::vector<float> buffer;
     int fillEnd = 0;
-    std::array<Slot, kSlotCount> slots{};
+    std::array<MixerSlot, kSlotCount> slots{};
     std::array<float, 16> fadeIn{};
     std::array<float, 16> fadeOut{};
 

@@ -59,7 +59,9 @@ WinDisplayDevice::WinDisplayDevice()
     if (isValid() && !fullScreenOnly) enumerateResolutions();
 }
 
-WinDisplayDevice::~WinDisplayDevice() {
+WinDisplayDevice::~WinDisplayDevice() { restoreStartupMode(); }
+
+void WinDisplayDevice::restoreStartupMode() {
     // Back to the mode stored in the registry: the one the desktop had before the game.
     ChangeDisplaySettingsA(nullptr, 0);
 }

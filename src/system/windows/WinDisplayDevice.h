@@ -40,6 +40,8 @@ protected:
 
 private:
     void enumerateResolutions();
+    /// Puts back the screen mode stored in the registry.
+    static void restoreStartupMode();
     bool translateKeyMessage(const MSG& message, WindowEvent& event);
 
     std::shared_ptr<WinWindowClass> windowClass;
