@@ -45,11 +45,11 @@ float sampleValue(const std::uint8_t* sample, int bytesPerSample) {
 
 /// Whether the rest of the format chunk (past its first 16 bytes) says PCM; reads those bytes.
 bool isPcm(WaveFile& file, std::uint16_t format, std::uint32_t extraBytes) {
-    if (format == kFormatPcm) return file.skip(extraBytes);
+    if (format == kFormatPcm) return file.skipWavBytes(extraBytes);
     if (format != kFormatExtensible || extraBytes < kExtensibleFormatBytes - kFormatBytes) return false;
     std::uint16_t subFormat = 0;
-    return file.skip(8) && file.readShort(subFormat) && subFormat == kFormatPcm &&
-           file.skip(extraBytes - (kExtensibleFormatBytes - kFormatBytes));
+    return file.skipWavBytes(8) && file.readWavShort(subFormat) && subFormat == kFormatPcm &&
+           file.skipWavBytes(extraBytes - (kExtensibleFormatBytes - kFormatBytes));
 }
 
 } // namespace
@@ -76,14 +76,14 @@ bool WaveFile::readRaw(void* destination, std::size_t count) {
     return true;
 }
 
-bool WaveFile::readShort(std::uint16_t& value) {
+bool WaveFile::readWavShort(std::uint16_t& value) {
     std::array<std::uint8_t, 2> bytes{};
     if (!readRaw(bytes.data(), bytes.size())) return false;
     value = static_cast<std::uint16_t>(littleEndian(bytes.data(), 2));
     return true;
 }
 
-bool WaveFile::readLong(std::uint32_t& value) {
+bool WaveFile::readWavLong(std::uint32_t& value) {
     std::array<std::uint8_t, 4> bytes{};
     if (!readRaw(bytes.data(), bytes.size())) return false;
     value = littleEndian(bytes.data(), 4);
@@ -92,19 +92,19 @@ bool WaveFile::readLong(std::uint32_t& value) {
 
 bool WaveFile::readTag(std::array<char, 4>& tag) { return readRaw(tag.data(), tag.size()); }
 
-bool WaveFile::readChunkHeader(std::array<char, 4>& tag, std::uint32_t& length) {
+bool WaveFile::readWavChunkHeader(std::array<char, 4>& tag, std::uint32_t& length) {
     if (!readTag(tag)) {
         tell("Failed to read tag\n");
         return false;
     }
-    if (!readLong(length)) {
+    if (!readWavLong(length)) {
         tell("Failed to read length\n");
         return false;
     }
     return true;
 }
 
-bool WaveFile::skip(std::uint64_t count) {
+bool WaveFile::skipWavBytes(std::uint64_t count) {
     if (count > remaining()) return false;
     in_.seekg(static_cast<std::streamoff>(count), std::ios::cur);
     if (!in_) return false;
@@ -112,17 +112,17 @@ bool WaveFile::skip(std::uint64_t count) {
     return true;
 }
 
-bool WaveFile::findChunk(std::string_view tag, std::uint32_t& length) {
+bool WaveFile::findWavChunk(std::string_view tag, std::uint32_t& length) {
     for (;;) {
         std::array<char, 4> found{};
-        if (!readChunkHeader(found, length)) return false;
+        if (!readWavChunkHeader(found, length)) return false;
         if (std::string_view(found.data(), found.size()) == tag) return true;
         // A chunk of odd length is followed by a pad byte.
-        if (!skip(std::uint64_t{length} + (length & 1))) return false;
+        if (!skipWavBytes(std::uint64_t{length} + (length & 1))) return false;
     }
 }
 
-bool WaveFile::readSamples(std::span<std::uint8_t> buffer, std::size_t count, int bytesPerSample) {
+bool WaveFile::readWavSamples(std::span<std::uint8_t> buffer, std::size_t count, int bytesPerSample) {
     const std::size_t bytes = count * static_cast<std::size_t>(bytesPerSample);
     if (bytes > buffer.size() || !readRaw(buffer.data(), bytes)) {
         tell("Failed to read sound data\n");
@@ -154,23 +154,23 @@ std::unique_ptr<WaveFile> openWave(const std::string& path, WaveFormat& format) 
 
     std::array<char, 4> tag{};
     std::uint32_t length = 0;
-    if (!file->readChunkHeader(tag, length)) return nullptr;
+    if (!file->readWavChunkHeader(tag, length)) return nullptr;
     if (std::string_view(tag.data(), tag.size()) != "RIFF") return fail("File isn't a RIFF file\n");
     if (!file->readTag(tag) || std::string_view(tag.data(), tag.size()) != "WAVE")
         return fail("File isn't a proper WAVE file\n");
 
     std::uint32_t formatLength = 0;
-    if (!file->findChunk("fmt ", formatLength)) return fail("Couldn't find format in WAVE\n");
+    if (!file->findWavChunk("fmt ", formatLength)) return fail("Couldn't find format in WAVE\n");
     if (formatLength < kFormatBytes) return fail("Chunk size not large enough\n");
 
     std::uint16_t code = 0, channels = 0, alignment = 0, bits = 0;
     std::uint32_t rate = 0, bytesPerSecond = 0;
-    if (!file->readShort(code)) return fail("Couldn't read format\n");
-    if (!file->readShort(channels)) return fail("Couldn't read channels\n");
-    if (!file->readLong(rate)) return fail("Couldn't read speed\n");
-    if (!file->readLong(bytesPerSecond)) return fail("Couldn't read bytes per second\n");
-    if (!file->readShort(alignment)) return fail("Couldn't read block alignment\n");
-    if (!file->readShort(bits)) return fail("Couldn't read bits per sample\n");
+    if (!file->readWavShort(code)) return fail("Couldn't read format\n");
+    if (!file->readWavShort(channels)) return fail("Couldn't read channels\n");
+    if (!file->readWavLong(rate)) return fail("Couldn't read speed\n");
+    if (!file->readWavLong(bytesPerSecond)) return fail("Couldn't read bytes per second\n");
+    if (!file->readWavShort(alignment)) return fail("Couldn't read block alignment\n");
+    if (!file->readWavShort(bits)) return fail("Couldn't read bits per sample\n");
 
     int bytesPerSample = 0;
     switch (bits) {
@@ -189,10 +189,11 @@ std::unique_ptr<WaveFile> openWave(const std::string& path, WaveFormat& format) 
     // Compressed samples would play as noise, and a file without channels has no frames.
     if (channels == 0 || rate > INT_MAX) return nullptr;
     if (!isPcm(*file, code, formatLength - kFormatBytes)) return nullptr;
-    if ((formatLength & 1) != 0 && !file->skip(1)) return fail("Failed to find the the data in WAVE\n");
+    if ((formatLength & 1) != 0 && !file->skipWavBytes(1))
+        return fail("Failed to find the the data in WAVE\n");
 
     std::uint32_t dataLength = 0;
-    if (!file->findChunk("data", dataLength)) return fail("Failed to find the the data in WAVE\n");
+    if (!file->findWavChunk("data", dataLength)) return fail("Failed to find the the data in WAVE\n");
 
     const std::uint32_t frames = dataLength / static_cast<std::uint32_t>(bytesPerSample) / channels;
     // More frames than a sound can count are more than the file holds: the read of them fails.
@@ -200,6 +201,8 @@ std::unique_ptr<WaveFile> openWave(const std::string& path, WaveFormat& format) 
     format = WaveFormat{code, static_cast<int>(rate), static_cast<int>(frames), channels, bytesPerSample};
     return file;
 }
+
+void closeWave(std::unique_ptr<WaveFile>& file) { file.reset(); }
 
 std::optional<SoundSamples> readSoundFile(const std::string& path) {
     WaveFormat format;
@@ -213,11 +216,11 @@ std::optional<SoundSamples> readSoundFile(const std::string& path) {
     const std::size_t bytes = count * static_cast<std::size_t>(format.bytesPerSample);
     // The samples must be in the file before a buffer is made for them.
     std::vector<std::uint8_t> raw(bytes <= file->remaining() ? bytes : 0);
-    if (!file->readSamples(raw, count, format.bytesPerSample)) {
+    if (!file->readWavSamples(raw, count, format.bytesPerSample)) {
         tell("Failed to read the wav data\n");
         return std::nullopt;
     }
-    file.reset();
+    closeWave(file);
 
     SoundSamples sound;
     sound.frameCount = format.frames;

@@ -41,17 +41,17 @@ public:
     /// Opens the path; empty when it cannot be opened.
     static std::unique_ptr<WaveFile> open(const std::string& path);
 
-    bool readShort(std::uint16_t& value);
-    bool readLong(std::uint32_t& value);
+    bool readWavShort(std::uint16_t& value);
+    bool readWavLong(std::uint32_t& value);
     bool readTag(std::array<char, 4>& tag);
     /// Reads a chunk's tag and length, telling which of them was missing.
-    bool readChunkHeader(std::array<char, 4>& tag, std::uint32_t& length);
+    bool readWavChunkHeader(std::array<char, 4>& tag, std::uint32_t& length);
     /// Moves forward; false when that would pass the end of the file.
-    bool skip(std::uint64_t count);
+    bool skipWavBytes(std::uint64_t count);
     /// Moves to the body of the next chunk with this tag, skipping the others with their pad bytes.
-    bool findChunk(std::string_view tag, std::uint32_t& length);
+    bool findWavChunk(std::string_view tag, std::uint32_t& length);
     /// Reads count samples of the given size, brought into the machine's byte order.
-    bool readSamples(std::span<std::uint8_t> buffer, std::size_t count, int bytesPerSample);
+    bool readWavSamples(std::span<std::uint8_t> buffer, std::size_t count, int bytesPerSample);
     std::uint64_t remaining() const { return size_ - position_; }
 
 private:
@@ -64,6 +64,9 @@ private:
 
 /// Checks the header, reads the format chunk and leaves the file at the first sample.
 std::unique_ptr<WaveFile> openWave(const std::string& path, WaveFormat& format);
+
+/// Closes the file when there is one.
+void closeWave(std::unique_ptr<WaveFile>& file);
 
 /// The sound in the file at path.
 std::optional<SoundSamples> readSoundFile(const std::string& path);
