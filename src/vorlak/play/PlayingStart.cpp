@@ -160,13 +160,13 @@ void applyResolution(DisplayDevice& display, MainView& view) {
     if (!display.isValidResolution(index) || index == display.getCurrentResolution()) return;
     if (!display.setResolution(index)) return;
     AppWindow& window = view.getWindow();
-    if (variables().isSet("geometry")) {
-        const auto geometry =
-            parseWindowGeometry(variables().get("geometry"), display.getWidth(), display.getHeight());
-        if (geometry) {
-            if (geometry->hasPosition) window.setPosition(geometry->x, geometry->y);
-            window.setSize(geometry->width, geometry->height);
-        }
+    const auto geometry =
+        variables().isSet("geometry")
+            ? readSwitchedWindowGeometry(variables().get("geometry"), display.getWidth(), display.getHeight())
+            : std::nullopt;
+    if (geometry) {
+        if (geometry->hasPosition) window.setPosition(geometry->x, geometry->y);
+        window.setSize(geometry->width, geometry->height);
     } else {
         view.setFullscreen();
     }

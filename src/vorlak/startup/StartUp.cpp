@@ -253,28 +253,59 @@ bool isFullScreenWanted() {
     return mode && *mode >= 1;
 }
 
-std::optional<WindowGeometry> parseWindowGeometry(std::string_view text, int displayWidth,
-                                                  int displayHeight) {
-    if (text == "default") return std::nullopt;
-    const std::string copy(text);
+namespace {
+
+/// "geometry" as scanned: the number of fields read, up to six, and what they hold.
+struct ScannedGeometry {
+    int fields = 0;
     WindowGeometry geometry;
-    char xSign = '+', ySign = '+';
-    const int fields = std::sscanf(copy.c_str(), "%dx%d%c%d%c%d", &geometry.width, &geometry.height, &xSign,
-                                   &geometry.x, &ySign, &geometry.y);
-    if (fields != 6 && fields != 2) return std::nullopt;
-    if (geometry.width < 0 || geometry.height < 0) return std::nullopt;
-    if (fields == 6 && ((xSign != '+' && xSign != '-') || (ySign != '+' && ySign != '-')))
-        return std::nullopt;
+    char xSign = '+';
+    char ySign = '+';
+};
+
+ScannedGeometry scanGeometry(std::string_view text) {
+    const std::string copy(text);
+    ScannedGeometry scanned;
+    WindowGeometry& geometry = scanned.geometry;
+    scanned.fields = std::sscanf(copy.c_str(), "%dx%d%c%d%c%d", &geometry.width, &geometry.height,
+                                 &scanned.xSign, &geometry.x, &scanned.ySign, &geometry.y);
+    return scanned;
+}
+
+/// Raises the size to the smallest window and, with both offsets, places it; a '-' counts the
+/// offset from the right or bottom edge of the display.
+WindowGeometry finishGeometry(const ScannedGeometry& scanned, int displayWidth, int displayHeight) {
+    WindowGeometry geometry = scanned.geometry;
     geometry.width = std::max(geometry.width, kMinWindowWidth);
     geometry.height = std::max(geometry.height, kMinWindowHeight);
-    if (fields == 6) {
+    if (scanned.fields == 6) {
         geometry.hasPosition = true;
-        if (xSign == '-') geometry.x = displayWidth - geometry.x - geometry.width;
-        if (ySign == '-') geometry.y = displayHeight - geometry.y - geometry.height;
+        if (scanned.xSign == '-') geometry.x = displayWidth - geometry.x - geometry.width;
+        if (scanned.ySign == '-') geometry.y = displayHeight - geometry.y - geometry.height;
     } else {
         geometry.x = geometry.y = 0;
     }
     return geometry;
+}
+
+} // namespace
+
+std::optional<WindowGeometry> parseWindowGeometry(std::string_view text, int displayWidth,
+                                                  int displayHeight) {
+    if (text == "default") return std::nullopt;
+    const ScannedGeometry scanned = scanGeometry(text);
+    if (scanned.fields != 6 && scanned.fields != 2) return std::nullopt;
+    if (scanned.geometry.width < 0 || scanned.geometry.height < 0) return std::nullopt;
+    const auto isSign = [](char c) { return c == '+' || c == '-'; };
+    if (scanned.fields == 6 && (!isSign(scanned.xSign) || !isSign(scanned.ySign))) return std::nullopt;
+    return finishGeometry(scanned, displayWidth, displayHeight);
+}
+
+std::optional<WindowGeometry> readSwitchedWindowGeometry(std::string_view text, int displayWidth,
+                                                         int displayHeight) {
+    const ScannedGeometry scanned = scanGeometry(text);
+    if (scanned.fields < 2) return std::nullopt;
+    return finishGeometry(scanned, displayWidth, displayHeight);
 }
 
 bool applyFixedTime(std::tm& clock, std::string_view text) {

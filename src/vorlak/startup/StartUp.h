@@ -42,6 +42,13 @@ struct WindowGeometry {
 /// least 256 x 192; a '-' counts the offset from the right or bottom edge of the display.
 std::optional<WindowGeometry> parseWindowGeometry(std::string_view text, int displayWidth, int displayHeight);
 
+/// Reads "geometry" for a switch of display mode, which checks less: a size whenever the text
+/// begins with a width and a height, whatever follows, raised to at least 256 x 192; a place only
+/// when both offsets were read too, a '-' counting from the right or bottom edge. Nothing when no
+/// width and height begin the text.
+std::optional<WindowGeometry> readSwitchedWindowGeometry(std::string_view text, int displayWidth,
+                                                         int displayHeight);
+
 /// "H:M:S" within a day replaces the clock's hours, minutes and seconds; false, with the clock
 /// unchanged, for anything else.
 bool applyFixedTime(std::tm& clock, std::string_view text);

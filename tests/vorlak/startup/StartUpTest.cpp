@@ -30,6 +30,19 @@ struct GeometryCase {
     std::optional<WindowGeometry> expected;
 };
 
+void expectGeometry(const std::optional<WindowGeometry>& geometry,
+                    const std::optional<WindowGeometry>& expected) {
+    ASSERT_EQ(geometry.has_value(), expected.has_value());
+    if (!geometry) return;
+    EXPECT_EQ(geometry->width, expected->width);
+    EXPECT_EQ(geometry->height, expected->height);
+    EXPECT_EQ(geometry->hasPosition, expected->hasPosition);
+    if (geometry->hasPosition) {
+        EXPECT_EQ(geometry->x, expected->x);
+        EXPECT_EQ(geometry->y, expected->y);
+    }
+}
+
 TEST(StartUp, WindowGeometry) {
     const GeometryCase cases[] = {
         {"800x600", WindowGeometry{800, 600, false, 0, 0}},
@@ -45,16 +58,28 @@ TEST(StartUp, WindowGeometry) {
     };
     for (const GeometryCase& c : cases) {
         SCOPED_TRACE(c.text);
-        const auto geometry = parseWindowGeometry(c.text, 1280, 1024);
-        ASSERT_EQ(geometry.has_value(), c.expected.has_value());
-        if (!geometry) continue;
-        EXPECT_EQ(geometry->width, c.expected->width);
-        EXPECT_EQ(geometry->height, c.expected->height);
-        EXPECT_EQ(geometry->hasPosition, c.expected->hasPosition);
-        if (geometry->hasPosition) {
-            EXPECT_EQ(geometry->x, c.expected->x);
-            EXPECT_EQ(geometry->y, c.expected->y);
-        }
+        expectGeometry(parseWindowGeometry(c.text, 1280, 1024), c.expected);
+    }
+}
+
+// A switch of display mode sizes the window whenever a width and a height begin the text and
+// places it only when both offsets follow.
+TEST(StartUp, SwitchedWindowGeometry) {
+    const GeometryCase cases[] = {
+        {"800x600", WindowGeometry{800, 600, false, 0, 0}},
+        {"800x600+5", WindowGeometry{800, 600, false, 0, 0}},
+        {"800x600+5-", WindowGeometry{800, 600, false, 0, 0}},
+        {"800x600junk", WindowGeometry{800, 600, false, 0, 0}},
+        {"640x480-10-20", WindowGeometry{640, 480, true, 1280 - 10 - 640, 1024 - 20 - 480}},
+        {"640x480+10+20", WindowGeometry{640, 480, true, 10, 20}},
+        {"-800x100", WindowGeometry{256, 192, false, 0, 0}},
+        {"800", std::nullopt},
+        {"default", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const GeometryCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        expectGeometry(readSwitchedWindowGeometry(c.text, 1280, 1024), c.expected);
     }
 }
 
