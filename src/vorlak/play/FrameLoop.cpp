@@ -8,34 +8,25 @@
 #include "config/VariableDatabase.h"
 #include "geometry/effects/BillboardSceneNode.h"
 #include "network/ServerLink.h"
-#include "ogl/DrawState.h"
-#include "ogl/OpenGl.h"
 #include "render/MainView.h"
-#include "render/SceneIndex.h"
-#include "render/ViewRenderer.h"
 #include "system/AppWindow.h"
 #include "system/AudioDevice.h"
-#include "system/DisplayDevice.h"
 #include "system/SystemFactory.h"
 #include "system/sound/Sound.h"
 #include "vorlak/hud/ControlPanel.h"
 #include "vorlak/hud/HUDRenderer.h"
-#include "vorlak/hud/RadarRenderer.h"
-#include "vorlak/menus/MenuStack.h"
 #include "vorlak/play/AlertText.h"
 #include "vorlak/play/ClientCommands.h"
+#include "vorlak/play/FrameRenderer.h"
 #include "vorlak/play/FrameTimings.h"
 #include "vorlak/play/GameWorld.h"
 #include "vorlak/play/JoinGame.h"
 #include "vorlak/play/MessagePosting.h"
 #include "vorlak/play/PlayingStart.h"
 #include "vorlak/play/PlayingState.h"
-#include "vorlak/play/Screenshot.h"
 #include "vorlak/play/ServerMessages.h"
-#include "vorlak/play/ViewEffects.h"
 #include "vorlak/play/WindowEvents.h"
 #include "vorlak/robots/Robots.h"
-#include "vorlak/scenery/BackgroundRenderer.h"
 #include "vorlak/startup/LaunchOptions.h"
 #include "vorlak/tanks/InputDriving.h"
 #include "vorlak/tanks/NetPlayer.h"
@@ -66,48 +57,9 @@ constexpr float kShortestPass = 0.001f;
 constexpr float kUnmappedRest = 0.05f;
 /// Seconds between two placings of the sun and moon.
 constexpr double kSkyUpdateSeconds = 4.0;
-/// Seconds the frame-rate display averages over.
-constexpr float kFrameRatePeriod = 2.0f;
 
 VariableDatabase& variables() { return VariableDatabase::instance(); }
 float gameVariable(std::string_view name) { return variables().eval(name); }
-
-using Point = std::array<float, 3>;
-Point toPoint(const Vec3& v) { return {v.x, v.y, v.z}; }
-
-/// One eye's offset for the stereo views, read once per view mode.
-struct StereoParameters {
-    float separation = 0.0f;
-    float focal = 30.0f;
-};
-
-StereoParameters stereoFor(int mode) {
-    static std::array<std::optional<StereoParameters>, 5> modes;
-    auto& entry = modes[static_cast<std::size_t>(std::clamp(mode, 0, 4))];
-    if (!entry) {
-        StereoParameters parameters{0.25f * gameVariable(GameVariables::TankWidth), 30.0f};
-        if (variables().isSet("eyesep")) parameters.separation = variables().eval("eyesep");
-        if (variables().isSet("focal")) parameters.focal = variables().eval("focal");
-        entry = parameters;
-    }
-    return *entry;
-}
-
-/// The remote player of a slot that is in use, or null.
-Player* remoteAt(int slot) {
-    GameWorld* world = playingState().world.get();
-    if (world == nullptr || slot < 0 || slot >= world->playerSlotCount()) return nullptr;
-    auto* entry = world->getPlayerSlot(slot);
-    return entry != nullptr ? entry->get() : nullptr;
-}
-
-template <typename Visit>
-void forEachRemotePlayer(Visit visit) {
-    GameWorld* world = playingState().world.get();
-    if (world == nullptr) return;
-    for (int slot = 0; slot < world->playerSlotCount(); ++slot)
-        if (Player* player = remoteAt(slot)) visit(*player);
-}
 
 void showAlert(std::string_view text) {
     if (HUDRenderer* hud = playingState().hudRenderer) hud->showAlert(1, text, 1.0f, false);
@@ -118,19 +70,6 @@ void clearAlert() {
 
 /// The whole seconds a countdown shows: the integer part of (countdown + 0.99).
 int shownSeconds(float countdown) { return static_cast<int>(countdown + 0.99f); }
-
-/// Hides what the look leaves out; a fully hidden tank keeps its body setting for later.
-void showLook(Player& player, const TankLook& look) {
-    player.setFullyHidden(look.fullyHidden);
-    if (!look.fullyHidden) player.setBodyHidden(look.bodyHidden);
-}
-
-/// The camera of one frame.
-struct Camera {
-    Point eye{0.0f, 0.0f, 0.0f};
-    Point target{1.0f, 0.0f, 0.0f};
-    float fov = 60.0f * kRadiansPerDegree;
-};
 
 /// The values a pass keeps for the next.
 class FrameLoop {
@@ -152,28 +91,13 @@ private:
     void pauseTankNow(UserPlayer& tank);
     void runDestructCountdown(float dt);
     void advanceShots(float dt);
-    void drawFrame(float dt);
-    void countFrameRate(float dt);
-    Camera cameraFromLocalTank() const;
-    void applyRoamingCamera(Camera& camera) const;
-    void placeLens(const Camera& camera) const;
-    void fillScene();
-    void setRenderModes();
-    void renderViews(Camera camera);
-    void renderOverlays();
-    void renderZoomed(const Camera& camera);
-    void drawFakeCursor();
     void driveUserTank();
     void markHeadingTape();
     void sendUserTankState();
 
     PlayingState& state = playingState();
     AudioDevice& audio = getAudioDevice();
-    int viewMode = 0;
-    int zoom = 1;
-    bool fakeCursor = false;
-    int frameCount = 0;
-    float frameTime = 0.0f;
+    FrameRenderer renderer;
     Timestamp lastTick;
     /// The order counter of the user's tank's last sent state, and which tank it counts for.
     const UserPlayer* sentTank = nullptr;
@@ -181,13 +105,6 @@ private:
 };
 
 FrameLoop::FrameLoop() {
-    viewMode = state.renderer != nullptr ? state.renderer->viewMode() : 0;
-    zoom = getZoomFactor();
-    fakeCursor = variables().isTrue("fakecursor");
-    if (state.mainView != nullptr) {
-        state.mainView->setZoomFactor(zoom);
-        if (fakeCursor) state.mainView->getWindow().hideMouse();
-    }
     Timestamp::setTick();
     lastTick = Timestamp::getTick();
     if (state.renderer != nullptr) setSkyTime(state.gameClock, *state.renderer);
@@ -235,7 +152,7 @@ bool FrameLoop::runPass() {
     advanceExplosions(dt);
     advanceShots(dt);
     if (!state.windowUnmapped)
-        drawFrame(dt);
+        renderer.draw(dt);
     else
         audio.sleep(kUnmappedRest);
     mixSoundFromMainLoop();
@@ -261,7 +178,8 @@ void FrameLoop::finish() {
 }
 
 void FrameLoop::predictRemoteTanks() {
-    forEachRemotePlayer([](Player& player) {
+    if (state.world == nullptr) return;
+    state.world->forEachPlayer([](Player& player) {
         const bool wasNotResponding = player.isNotResponding();
         player.applyPrediction();
         if (player.isNotResponding() && !wasNotResponding)
@@ -403,313 +321,11 @@ void FrameLoop::runDestructCountdown(float dt) {
 }
 
 void FrameLoop::advanceShots(float dt) {
-    forEachRemotePlayer([dt](Player& player) {
+    if (state.world == nullptr) return;
+    state.world->forEachPlayer([dt](Player& player) {
         if (auto* remote = dynamic_cast<NetPlayer*>(&player)) remote->updateShots(dt);
     });
-    if (state.world != nullptr) state.world->worldWeaponPlayer().updateShots(dt);
-}
-
-void FrameLoop::countFrameRate(float dt) {
-    ++frameCount;
-    frameTime += dt;
-    if (frameTime < kFrameRatePeriod) return;
-    if (state.showFrameRate && state.hudRenderer != nullptr)
-        state.hudRenderer->setFrameRate(static_cast<float>(frameCount) / frameTime);
-    frameCount = 0;
-    frameTime = 0.0f;
-}
-
-Camera FrameLoop::cameraFromLocalTank() const {
-    Camera camera;
-    const UserPlayer* tank = state.localTank.get();
-    Vec3 base(0.0f, 0.0f, 0.0f);
-    Vec3 forward(1.0f, 0.0f, 0.0f);
-    float degrees = 60.0f;
-    if (tank != nullptr) {
-        base = tank->getPosition();
-        forward = tank->getForward();
-        degrees = viewFieldOfView(tank->getFlag(), viewMode == static_cast<int>(ViewMode::Three),
-                                  variables().isTrue("displayBinoculars"));
-    }
-    camera.fov = degrees * kRadiansPerDegree;
-    const float muzzle = gameVariable(GameVariables::MuzzleHeight);
-    camera.eye = {base.x, base.y, base.z + muzzle};
-    camera.target = {camera.eye[0] + forward.x, camera.eye[1] + forward.y, camera.eye[2] + forward.z};
-    return camera;
-}
-
-void FrameLoop::applyRoamingCamera(Camera& camera) const {
-    const RoamingCamera& roam = state.roam;
-    if (!roam.roaming) return;
-    HUDRenderer* hud = state.hudRenderer;
-    if (hud != nullptr) hud->setAltitude(-1.0f);
-    setRoamingLabel(false);
-
-    const Point roamPoint = toPoint(roam.position);
-    float heading = roam.theta;
-    // A target from an earlier game, or one that has left, gives the free camera.
-    const Player* target = roam.view != RoamView::Free ? remoteAt(roam.target) : nullptr;
-    const FlagRecord* flag = state.world != nullptr ? state.world->getFlag(roam.targetFlag) : nullptr;
-    const bool tracked = target != nullptr && (roam.view != RoamView::Flag || flag != nullptr);
-    if (tracked) {
-        const Vec3& p = target->getPosition();
-        const Vec3& f = target->getForward();
-        const float muzzle = gameVariable(GameVariables::MuzzleHeight);
-        switch (roam.view) {
-        case RoamView::Tracking:
-            camera.eye = roamPoint;
-            camera.target = toPoint(p);
-            break;
-        case RoamView::Following:
-            camera.eye = {p.x - 40.0f * f.x, p.y - 40.0f * f.y, p.z + 6.0f * muzzle};
-            camera.target = toPoint(p);
-            break;
-        case RoamView::DrivingWith:
-            camera.eye = {p.x, p.y, p.z + muzzle};
-            camera.target = {camera.eye[0] + f.x, camera.eye[1] + f.y, camera.eye[2] + f.z};
-            if (hud != nullptr) hud->setAltitude(p.z);
-            break;
-        case RoamView::Flag:
-            camera.eye = roamPoint;
-            camera.target = toPoint(flag->position);
-            break;
-        case RoamView::Free:
-            break;
-        }
-        heading = std::atan2(camera.target[1] - camera.eye[1], camera.target[0] - camera.eye[0]) /
-                  kRadiansPerDegree;
-    } else {
-        const float theta = roam.theta * kRadiansPerDegree;
-        const float phi = roam.phi * kRadiansPerDegree;
-        camera.eye = roamPoint;
-        camera.target = {roamPoint[0] + std::cos(phi) * std::cos(theta),
-                         roamPoint[1] + std::cos(phi) * std::sin(theta), roamPoint[2] + std::sin(phi)};
-    }
-    if (UserPlayer* tank = state.localTank.get())
-        tank->move(Vec3(camera.eye[0], camera.eye[1], 0.0f), heading * kRadiansPerDegree);
-    camera.fov = roam.zoom * kRadiansPerDegree;
-    moveSoundListener(camera.eye[0], camera.eye[1], camera.eye[2], 0.0f, false);
-}
-
-void FrameLoop::placeLens(const Camera& camera) const {
-    const MainView& view = *state.mainView;
-    ViewVolume& volume = state.renderer->getViewVolume();
-    volume.setLens(camera.fov, 1.1f, 1.5f * gameVariable(GameVariables::WorldSize), view.getWidth(),
-                   view.getHeight(), view.getViewHeight());
-    volume.placeEye(camera.eye, camera.target);
-}
-
-void FrameLoop::fillScene() {
-    SceneIndex* scene = state.renderer->sceneIndex();
-    UserPlayer* tank = state.localTank.get();
-    if (scene == nullptr || tank == nullptr) return;
-    const FlagKind& userFlag = tank->getFlag();
-    const TankLook ownLook = ownTankLook(userFlag, tank->getTeam(), state.roam.roaming);
-    showLook(*tank, ownLook);
-    tank->addPlayerToScene(*scene, ownLook.team, false);
-    tank->addShotsToScene(*scene, false);
-    if (state.world != nullptr) {
-        state.world->worldWeaponPlayer().addShotsToScene(*scene, false);
-        tank->placeAntidote(*scene);
-        state.world->addFlagNodes(*scene);
-    }
-
-    const bool colorblind = seesColorblind(userFlag);
-    GameWorld* world = state.world.get();
-    for (int slot = 0; world != nullptr && slot < world->playerSlotCount(); ++slot) {
-        Player* player = remoteAt(slot);
-        if (player == nullptr) continue;
-        player->updateTankTransparency();
-        player->addShotsToScene(*scene, colorblind);
-        const bool ridingAlong =
-            state.roam.roaming && state.roam.view == RoamView::DrivingWith && state.roam.target == slot;
-        const TankLook look =
-            remoteTankLook(userFlag, tank->getTeam(), player->getFlag(), player->getTeam(), ridingAlong);
-        showLook(*player, look);
-        player->addPlayerToScene(*scene, look.team, true);
-    }
-
-    queueExplosions(*scene);
-    if (world != nullptr && tank->getLocation() == TankLocation::InBuilding)
-        if (SceneNode* inside = world->insideSceneNode(tank->getContainingBuilding()))
-            scene->insertMoving(*inside);
-}
-
-void FrameLoop::setRenderModes() {
-    ViewRenderer& renderer = *state.renderer;
-    const UserPlayer* tank = state.localTank.get();
-    const bool menuActive = MenuStack::instance().isActive();
-    renderer.setBlank(tank != nullptr && isViewBlanked(tank->getFlag(), tank->isPaused()));
-    renderer.setZoneView(tank != nullptr && &tank->getFlag() == &Flags::PhantomZone && tank->isFlagActive());
-    renderer.setDimmed(menuActive ||
-                       (tank != nullptr && !state.roam.roaming && !tank->isAlive() && !tank->isExploding()));
-    if (tank != nullptr)
-        renderer.setViewer(tank->getTeam() == TeamId::ObserverTeam, tank->teleporterProximity());
-    else
-        renderer.setViewer(false, 0.0f);
-    if (HUDRenderer* hud = state.hudRenderer) {
-        hud->setDimmed(menuActive);
-        hud->setPlayingMode(tank != nullptr && tank->isAlive() && !tank->isPaused());
-        hud->setRoamingMode(state.roam.roaming);
-        hud->showCracks(tank != nullptr && !state.awaitingFirstSpawn && !tank->isAlive());
-    }
-}
-
-void FrameLoop::renderOverlays() {
-    const UserPlayer* tank = state.localTank.get();
-    const bool radarBlank = tank != nullptr && tank->isPaused();
-    ViewRenderer& renderer = *state.renderer;
-    if (state.hudRenderer != nullptr) state.hudRenderer->render(renderer);
-    renderMenus();
-    // A menu fills the window: the panel's messages and the radar would run through its rows.
-    if (MenuStack::instance().isActive()) return;
-    if (state.controlPanel != nullptr) state.controlPanel->render(renderer);
-    if (state.radarRenderer != nullptr) state.radarRenderer->render(renderer, radarBlank);
-}
-
-/// The target turned about the vertical through the eye by an angle.
-Point turnedTarget(const Camera& camera, float angle) {
-    const float dx = camera.target[0] - camera.eye[0];
-    const float dy = camera.target[1] - camera.eye[1];
-    const float c = std::cos(angle), s = std::sin(angle);
-    return {camera.eye[0] + c * dx - s * dy, camera.eye[1] + s * dx + c * dy, camera.target[2]};
-}
-
-void FrameLoop::renderViews(Camera camera) {
-    ViewRenderer& renderer = *state.renderer;
-    MainView& view = *state.mainView;
-    ViewVolume& volume = renderer.getViewVolume();
-    switch (static_cast<ViewMode>(viewMode)) {
-    case ViewMode::Three: {
-        renderer.render(false, false, false);
-        renderOverlays();
-        view.setViewportMode(static_cast<int>(ViewportMode::LowerLeft));
-        placeLens(Camera{camera.eye, turnedTarget(camera, camera.fov), camera.fov});
-        renderer.render(false, true, true);
-        view.setViewportMode(static_cast<int>(ViewportMode::LowerRight));
-        placeLens(Camera{camera.eye, turnedTarget(camera, -camera.fov), camera.fov});
-        renderer.render(true, true, true);
-        view.setViewportMode(static_cast<int>(ViewportMode::UpperRight));
-        break;
-    }
-    case ViewMode::Stacked: {
-        const StereoParameters stereo = stereoFor(viewMode);
-        volume.setStereoShift(stereo.separation, stereo.focal);
-        renderer.render(false, false, false);
-        renderOverlays();
-        view.setViewportMode(static_cast<int>(ViewportMode::UpperHalf));
-        placeLens(camera);
-        volume.setStereoShift(-stereo.separation, stereo.focal);
-        renderer.render(true, true, false);
-        renderOverlays();
-        view.setViewportMode(static_cast<int>(ViewportMode::LowerHalf));
-        break;
-    }
-    case ViewMode::Stereo: {
-        const StereoParameters stereo = stereoFor(viewMode);
-        glDrawBuffer(GL_BACK_LEFT);
-        volume.setStereoShift(stereo.separation, stereo.focal);
-        renderer.render(false, false, false);
-        glDrawBuffer(GL_BACK_RIGHT);
-        volume.setStereoShift(-stereo.separation, stereo.focal);
-        renderer.render(true, true, false);
-        glDrawBuffer(GL_BACK);
-        renderOverlays();
-        break;
-    }
-    case ViewMode::Anaglyph: {
-        const StereoParameters stereo = stereoFor(viewMode);
-        glColorMask(GL_TRUE, GL_FALSE, GL_FALSE, GL_TRUE);
-        volume.setStereoShift(stereo.separation, stereo.focal);
-        renderer.render(false, false, false);
-        renderOverlays();
-        glColorMask(GL_FALSE, GL_TRUE, GL_TRUE, GL_FALSE);
-        volume.setStereoShift(-stereo.separation, stereo.focal);
-        renderer.render(true, true, false);
-        renderOverlays();
-        break;
-    }
-    case ViewMode::Normal:
-    default:
-        if (zoom > 1) {
-            renderZoomed(camera);
-        } else {
-            renderer.render(true, false, false);
-        }
-        renderOverlays();
-        break;
-    }
-}
-
-void FrameLoop::renderZoomed(const Camera& camera) {
-    ViewRenderer& renderer = *state.renderer;
-    MainView& view = *state.mainView;
-    view.setViewportMode(static_cast<int>(ViewportMode::Zoomed));
-    placeLens(camera);
-    renderer.render(true, false, false);
-    const int x = view.getOriginX(), y = view.getOriginY();
-    const int width = view.getWidth(), height = view.getHeight();
-    view.setViewportMode(static_cast<int>(ViewportMode::Full));
-    glScissor(view.getOriginX(), view.getOriginY(), view.getWidth(), view.getHeight());
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-0.25, view.getWidth() - 0.25, -0.25, view.getHeight() - 0.25, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glRasterPos2i(0, 0);
-    glDisable(GL_DITHER);
-    glPixelZoom(static_cast<float>(zoom), static_cast<float>(zoom));
-    glCopyPixels(x, y, width, height, GL_COLOR);
-    glPixelZoom(1.0f, 1.0f);
-    if (variables().isTrue("dither")) glEnable(GL_DITHER);
-}
-
-void FrameLoop::drawFakeCursor() {
-    MainView& view = *state.mainView;
-    int x = 0, y = 0;
-    view.getWindow().getMousePosition(x, y);
-    y = view.getViewHeight() - y - 1;
-    DrawState::resetAll();
-    glScissor(view.getOriginX(), view.getOriginY(), view.getWidth(), view.getHeight());
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, view.getWidth(), 0.0, view.getHeight(), -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glColor3f(0.0f, 0.0f, 0.0f);
-    glRecti(x - 8, y - 2, x - 2, y + 2);
-    glRecti(x + 2, y - 2, x + 8, y + 2);
-    glRecti(x - 2, y - 8, x + 2, y - 2);
-    glRecti(x - 2, y + 2, x + 2, y + 8);
-    glColor3f(1.0f, 1.0f, 1.0f);
-    glRecti(x - 7, y - 1, x - 3, y + 1);
-    glRecti(x + 3, y - 1, x + 7, y + 1);
-    glRecti(x - 1, y - 7, x + 1, y - 3);
-    glRecti(x - 1, y + 3, x + 1, y + 7);
-}
-
-void FrameLoop::drawFrame(float dt) {
-    if (state.renderer == nullptr || state.mainView == nullptr) return;
-    beginDrawTiming();
-    countFrameRate(dt);
-    if (auto* background = dynamic_cast<BackgroundRenderer*>(state.renderer->getBackground()))
-        background->addCloudDrift(1.0f * dt, 0.731f * dt);
-
-    Camera camera = cameraFromLocalTank();
-    applyRoamingCamera(camera);
-    placeLens(camera);
-    fillScene();
-    setRenderModes();
-    if (state.showDrawTime) audio.stopwatch(true);
-    renderViews(camera);
-    if (state.showDrawTime && state.hudRenderer != nullptr)
-        state.hudRenderer->setFrameDrawTime(static_cast<float>(audio.stopwatch(false)));
-    if (fakeCursor) drawFakeCursor();
-    // A screenshot is read from the frame just drawn, before the swap leaves the back buffer undefined.
-    saveRequestedScreenshots();
-    state.mainView->getWindow().swapBuffers();
-    if (SceneIndex* scene = state.renderer->sceneIndex()) scene->clearMoving();
-    endDrawTiming(state.localTank != nullptr);
+    state.world->worldWeaponPlayer().updateShots(dt);
 }
 
 void FrameLoop::driveUserTank() {
@@ -795,26 +411,6 @@ void advanceExplosions(float dt) {
     std::erase_if(explosions, [](const auto& explosion) { return explosion->isAtEnd(); });
 }
 
-void queueExplosions(SceneIndex& scene) {
-    for (auto& explosion : playingState().explosions) scene.insertMoving(*explosion);
-}
-
-void renderMenus() {
-    MenuStack& menus = MenuStack::instance();
-    const MainView* view = playingState().mainView;
-    if (!menus.isActive() || view == nullptr) return;
-    glScissor(view->getOriginX(), view->getOriginY(), view->getWidth(), view->getHeight());
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, view->getWidth(), 0.0, view->getHeight(), -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    DrawState::resetAll();
-    menus.render();
-    glPopMatrix();
-}
-
 double advanceGameClock(double clock, float dt, bool fixedTime, bool worldGivesTime, float adjust) {
     if (!fixedTime || worldGivesTime) clock += dt;
     if (!worldGivesTime) clock += 50.0 * dt * adjust;
@@ -826,13 +422,6 @@ std::optional<int> countDown(float& countdown, float dt) {
     countdown -= dt;
     if (countdown <= 0.0f || shownSeconds(countdown) == before) return std::nullopt;
     return shownSeconds(countdown);
-}
-
-int getZoomFactor() {
-    if (!variables().isSet("displayZoom")) return 1;
-    const float value = variables().eval("displayZoom");
-    if (!std::isfinite(value) || value < 1.0f) return 1;
-    return value > 8.0f ? 8 : static_cast<int>(value);
 }
 
 } // namespace vorlak

@@ -9,8 +9,6 @@
 
 namespace vorlak {
 
-class SceneIndex;
-
 /// Runs passes until the quit request is set.
 void runFrameLoop();
 
@@ -18,12 +16,6 @@ void runFrameLoop();
 void moveFlags(float dt);
 /// Explosions move on by dt seconds; those at their end are deleted.
 void advanceExplosions(float dt);
-/// Every explosion into this frame's scene.
-void queueExplosions(SceneIndex& scene);
-/// Draws the top menu over the 3-D view while one is open.
-void renderMenus();
-/// "displayZoom" as a whole number within 1 and 8; 1 when it is unset or no number.
-int getZoomFactor();
 
 /// The game's time of day after a pass of dt seconds: it runs unless "fixedTime" holds it, and a
 /// world that gives the time runs it always; otherwise the time keys move it by 50 x dt x adjust.

@@ -112,6 +112,11 @@ std::unique_ptr<Player>* GameWorld::getPlayerSlot(int id) {
     return &players_[static_cast<std::size_t>(id)];
 }
 
+Player* GameWorld::playerInSlot(int slot) const {
+    if (slot < 0 || slot >= playerSlotCount_ || slot >= static_cast<int>(players_.size())) return nullptr;
+    return players_[static_cast<std::size_t>(slot)].get();
+}
+
 void GameWorld::placeFlagNode(int index) {
     const FlagRecord* flag = getFlag(index);
     if (flag == nullptr || index >= static_cast<int>(flagNodes_.size())) return;

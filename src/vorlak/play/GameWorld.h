@@ -51,6 +51,14 @@ public:
     /// The highest id in use plus 1.
     int playerSlotCount() const { return playerSlotCount_; }
     void setPlayerCount(int count) { playerSlotCount_ = count; }
+    /// The player of a used slot below the slot count, or null.
+    Player* playerInSlot(int slot) const;
+    /// Visits the player of each used slot below the slot count, in slot order.
+    template <typename Visit>
+    void forEachPlayer(Visit&& visit) const {
+        for (int slot = 0; slot < playerSlotCount_; ++slot)
+            if (Player* player = playerInSlot(slot)) visit(*player);
+    }
     WorldWeaponPlayer& worldWeaponPlayer() const { return *worldWeapon_; }
 
     // Flags.

@@ -41,14 +41,6 @@ bool storeFlag(int index, const FlagRecord& record) {
     return true;
 }
 
-/// The remote players in use, in slot order.
-template <typename Visit>
-void forEachRemotePlayer(Visit visit) {
-    GameWorld& world = *GameWorld::getWorld();
-    for (int slot = 0; slot < world.playerSlotCount(); ++slot)
-        if (auto* entry = world.getPlayerSlot(slot); entry != nullptr && *entry) visit(**entry);
-}
-
 } // namespace
 
 ScoreChange onFlagUpdate(WireReader in) {
@@ -141,7 +133,7 @@ ScoreChange onFlagCaptured(WireReader in) {
     blowUpRobotsOfTeam(captured, BlowUpReason::GotCaptured, -1, nullptr);
 
     const float muzzleHeight = VariableDatabase::instance().eval(GameVariables::MuzzleHeight);
-    forEachRemotePlayer([&](Player& player) {
+    GameWorld::getWorld()->forEachPlayer([&](Player& player) {
         if (player.getTeam() != captured || !player.isAlive()) return;
         const Vec3& position = player.getPosition();
         playAt(SoundEffect::Explosion, position, false);
@@ -184,7 +176,7 @@ ScoreChange onNewRabbit(WireReader in) {
     UserPlayer* user = state.localTank.get();
     Player* rabbit = findPlayerById(message->playerId);
 
-    forEachRemotePlayer([&](Player& player) {
+    GameWorld::getWorld()->forEachPlayer([&](Player& player) {
         player.setHunted(false);
         if (&player != rabbit && player.getTeam() != TeamId::RogueTeam &&
             player.getTeam() != TeamId::ObserverTeam)

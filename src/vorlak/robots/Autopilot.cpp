@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
 
 namespace vorlak {
@@ -72,12 +71,11 @@ long long wholeSeconds(const Timestamp& time) {
 }
 
 /// The tanks in the used remote slots other than the user's own id.
-void forEachRemoteTank(GameWorld& world, const UserPlayer& tank, const std::function<void(Player&)>& visit) {
-    const auto players = world.getPlayers();
-    const auto count =
-        std::min<std::size_t>(static_cast<std::size_t>(std::max(world.playerSlotCount(), 0)), players.size());
-    for (std::size_t slot = 0; slot < count; ++slot)
-        if (slot != tank.getId() && players[slot]) visit(*players[slot]);
+template <typename Visit>
+void forEachRemoteTank(const GameWorld& world, const UserPlayer& tank, Visit&& visit) {
+    for (int slot = 0; slot < world.playerSlotCount(); ++slot)
+        if (Player* player = world.playerInSlot(slot); player != nullptr && slot != tank.getId())
+            visit(*player);
 }
 
 bool isLiveRival(const Player& player) {

@@ -33,14 +33,9 @@ constexpr float kTickSeconds = 1.0f;
 bool carries(const Player& tank, const FlagKind& flag) { return &tank.getFlag() == &flag; }
 
 /// Each tank in the used remote slots.
-void forEachRemoteTank(const std::function<void(Player&)>& visit) {
-    GameWorld* world = GameWorld::getWorld();
-    if (world == nullptr) return;
-    const auto players = world->getPlayers();
-    const auto count = std::min<std::size_t>(static_cast<std::size_t>(std::max(world->playerSlotCount(), 0)),
-                                             players.size());
-    for (std::size_t slot = 0; slot < count; ++slot)
-        if (players[slot]) visit(*players[slot]);
+template <typename Visit>
+void forEachRemoteTank(Visit&& visit) {
+    if (const GameWorld* world = GameWorld::getWorld()) world->forEachPlayer(visit);
 }
 
 /// Whether a tank may hunt the other by team: a rogue hunts everybody outside a rabbit chase,

@@ -63,16 +63,6 @@ bool carries(const Player& tank, const FlagKind& flag) { return &tank.getFlag() 
 
 bool isZoned(const Player& tank) { return carries(tank, Flags::PhantomZone) && tank.isFlagActive(); }
 
-/// Each remote tank in the used slots of the player table.
-template <typename Visit>
-void forEachRemoteTank(GameWorld& world, Visit&& visit) {
-    const auto players = world.getPlayers();
-    const std::size_t count =
-        std::min<std::size_t>(static_cast<std::size_t>(std::max(world.playerSlotCount(), 0)), players.size());
-    for (std::size_t i = 0; i < count; ++i)
-        if (players[i]) visit(*players[i]);
-}
-
 std::string killerDescription(const Player& victim, const Player& killer, const ShotInstance* shot) {
     const TeamId killerTeam = shot != nullptr ? shot->fireRecord().shot.team : killer.getTeam();
     if (killerTeam == victim.getTeam() && victim.getTeam() != TeamId::RogueTeam)
@@ -181,7 +171,7 @@ const ShotInstance* earliestHit(const UserPlayer& tank, GameWorld& world) {
     const ShotInstance* hit = nullptr;
     float time = kNoHitTime;
     if (!carries(tank, Flags::Thief)) tank.checkHit(tank, hit, time);
-    forEachRemoteTank(world, [&](const Player& source) { tank.checkHit(source, hit, time); });
+    world.forEachPlayer([&](const Player& source) { tank.checkHit(source, hit, time); });
     tank.checkHit(world.worldWeaponPlayer(), hit, time);
     return hit;
 }
@@ -212,7 +202,7 @@ void checkRunOver(UserPlayer& tank, GameWorld& world) {
     const float reach = gameVariable(GameVariables::SrRadiusMult);
     const Vec3& position = tank.getPosition();
     const bool burrowed = position.z < 0.0f;
-    forEachRemoteTank(world, [&](Player& other) {
+    world.forEachPlayer([&](Player& other) {
         if (other.isPaused() || !tank.isAlive()) return;
         const bool counts = carries(other, Flags::Steamroller) ||
                             (burrowed && other.isAlive() && !carries(other, Flags::PhantomZone));
@@ -306,7 +296,7 @@ Player* findSpottedPlayer(const UserPlayer& user) {
     Player* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
     bool lockOn = false;
-    forEachRemoteTank(*world, [&](Player& tank) {
+    world->forEachPlayer([&](Player& tank) {
         if (!tank.isAlive()) return;
         const float dx = tank.getPosition().x - user.getPosition().x;
         const float dy = tank.getPosition().y - user.getPosition().y;

@@ -5,6 +5,7 @@
 #include "vorlak/play/FrameLoop.h"
 #include "config/VariableDatabase.h"
 #include "geometry/effects/BillboardSceneNode.h"
+#include "vorlak/play/FrameRenderer.h"
 #include "vorlak/play/PlayingStart.h"
 #include "vorlak/play/PlayingState.h"
 #include "vorlak/play/ViewEffects.h"

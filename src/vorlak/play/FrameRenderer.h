@@ -1,0 +1,58 @@
+#pragma once
+
+/// Draws one frame of play: the camera from the user's tank or the roaming view, the scene of
+/// tanks, shots, flags and explosions, the views of the configured view mode with the head-up
+/// display, panel, radar and menus over them, then the swap. The view mode, the zoom and the fake
+/// cursor are read once, when play starts.
+
+#include <array>
+
+namespace vorlak {
+
+class AudioDevice;
+class SceneIndex;
+struct PlayingState;
+
+class FrameRenderer {
+public:
+    /// The camera of one frame.
+    struct Camera {
+        std::array<float, 3> eye{0.0f, 0.0f, 0.0f};
+        std::array<float, 3> target{1.0f, 0.0f, 0.0f};
+        /// Radians.
+        float fov = 60.0f * 0.017453292f;
+    };
+
+    FrameRenderer();
+    /// Draws the frame of a pass of dt seconds; nothing without a renderer and a view.
+    void draw(float dt);
+
+private:
+    void countFrameRate(float dt);
+    Camera cameraFromLocalTank() const;
+    void applyRoamingCamera(Camera& camera) const;
+    void placeLens(const Camera& camera) const;
+    void fillScene();
+    void setRenderModes();
+    void renderViews(Camera camera);
+    void renderOverlays();
+    void renderZoomed(const Camera& camera);
+    void drawFakeCursor();
+
+    PlayingState& state;
+    AudioDevice& audio;
+    int viewMode = 0;
+    int zoom = 1;
+    bool fakeCursor = false;
+    int frameCount = 0;
+    float frameTime = 0.0f;
+};
+
+/// Every explosion into this frame's scene.
+void queueExplosions(SceneIndex& scene);
+/// Draws the top menu over the 3-D view while one is open.
+void renderMenus();
+/// "displayZoom" as a whole number within 1 and 8; 1 when it is unset or no number.
+int getZoomFactor();
+
+} // namespace vorlak
