@@ -96,12 +96,6 @@ bool isOpenParenthesis(const ExpressionToken& token) {
 
 } // namespace
 
-ExpressionToken ExpressionToken::ofNumber(double value) {
-    ExpressionToken token;
-    token.setNumber(value);
-    return token;
-}
-
 ExpressionToken ExpressionToken::ofName(std::string name) {
     ExpressionToken token;
     token.setName(std::move(name));

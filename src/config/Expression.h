@@ -37,7 +37,6 @@ public:
     /// An operator token is the operator none; a number token is 0; a name token is empty.
     explicit ExpressionToken(ExpressionTokenKind kind) : kind(kind) {}
 
-    static ExpressionToken ofNumber(double value);
     static ExpressionToken ofName(std::string name);
     static ExpressionToken ofOperator(ExpressionOperator op);
 

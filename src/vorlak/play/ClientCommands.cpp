@@ -339,9 +339,4 @@ void registerClientCommands() {
     }
 }
 
-void unregisterClientCommands() {
-    CommandTable& table = CommandTable::instance();
-    for (const ClientCommand& command : kClientCommands) table.remove(command.name);
-}
-
 } // namespace vorlak

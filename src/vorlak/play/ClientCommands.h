@@ -15,7 +15,6 @@ namespace vorlak {
 
 /// Registers every client command in the command table.
 void registerClientCommands();
-void unregisterClientCommands();
 
 /// Refreshes the observer's label from the camera's view and subject; unforced, it changes
 /// nothing while the automatic subject stays the same.

@@ -28,11 +28,6 @@ std::array<float, 3> asArray(const Vec3& v) { return {v.x, v.y, v.z}; }
 
 float variable(std::string_view name) { return VariableDatabase::instance().eval(name); }
 
-TeamId teamOfShooter(const FireRecord& record) {
-    const Player* shooter = findPlayerById(record.shot.playerId);
-    return shooter ? shooter->getTeam() : TeamId::RogueTeam;
-}
-
 bool userIsColorblind() {
     const UserPlayer* user = UserPlayer::current();
     return user && &user->getFlag() == &Flags::Colorblindness;
@@ -52,7 +47,7 @@ const Texture* validTexture(const std::string& name) {
 } // namespace
 
 PolylineShotStrategy::PolylineShotStrategy(ShotInstance& shot, bool superBullet)
-    : ShotStrategy(shot), shooterTeam_(teamOfShooter(shot.fireRecord())), superBullet_(superBullet),
+    : ShotStrategy(shot), shooterTeam_(shooterTeamOf(shot.fireRecord())), superBullet_(superBullet),
       previousTime_(shot.getStartTime()), currentTime_(shot.getStartTime()),
       bolt_(std::make_unique<BoltSceneNode>(asArray(shot.getPosition()))) {
     path_.endTime = shot.getStartTime();

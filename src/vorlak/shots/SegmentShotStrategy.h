@@ -35,9 +35,7 @@ public:
     void drawOnRadar() const override;
 
     std::span<const ShotPathSegment> segments() const { return path_.segments; }
-    const MotionBox& pathBounds() const { return path_.bounds; }
     const Timestamp& endTime() const { return path_.endTime; }
-    int segmentIndex() const { return segmentIndex_; }
     TeamId shooterTeam() const { return shooterTeam_; }
     const BoltSceneNode& bolt() const { return *bolt_; }
 

@@ -21,12 +21,6 @@ std::array<float, 3> asArray(const Vec3& v) { return {v.x, v.y, v.z}; }
 
 float variable(std::string_view name) { return VariableDatabase::instance().eval(name); }
 
-/// The shooter's team, or rogue when the shooter is not known.
-TeamId shooterTeam(const FireRecord& record) {
-    const Player* shooter = findPlayerById(record.shot.playerId);
-    return shooter ? shooter->getTeam() : TeamId::RogueTeam;
-}
-
 } // namespace
 
 ShockWaveShotStrategy::ShockWaveShotStrategy(ShotInstance& shot) : ShotStrategy(shot) {
@@ -34,7 +28,7 @@ ShockWaveShotStrategy::ShockWaveShotStrategy(ShotInstance& shot) : ShotStrategy(
     radiusSquared_ = radius_ * radius_;
     fireRecord().lifetime *= variable(GameVariables::ShockAdLife);
     sphere_ = std::make_unique<SphereSceneNode>(asArray(shot.getPosition()), radius_);
-    const Vec3& color = teamRadarColor(shooterTeam(fireRecord()));
+    const Vec3& color = teamRadarColor(shooterTeamOf(fireRecord()));
     sphere_->setColorRGBA(color.x, color.y, color.z, 0.75f);
 }
 

@@ -5,6 +5,7 @@
 #include "config/VariableDatabase.h"
 #include "ogl/GlPrimitive.h"
 #include "vorlak/play/GameWorld.h"
+#include "vorlak/play/ServerMessages.h"
 #include "vorlak/shots/GuidedMissileShotStrategy.h"
 #include "vorlak/shots/SegmentShotStrategy.h"
 #include "vorlak/shots/ShockWaveShotStrategy.h"
@@ -14,6 +15,11 @@
 #include <cmath>
 
 namespace vorlak {
+
+TeamId shooterTeamOf(const FireRecord& record) {
+    const Player* shooter = findPlayerById(record.shot.playerId);
+    return shooter ? shooter->getTeam() : TeamId::RogueTeam;
+}
 
 FireRecord& ShotStrategy::fireRecord() const { return shot_.fireRecord(); }
 void ShotStrategy::setReloadTime(float seconds) const { shot_.setReloadTime(seconds); }

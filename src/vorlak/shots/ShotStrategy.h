@@ -8,6 +8,7 @@
 /// as it is built; the sender and every receiver apply the same changes.
 
 #include "base/Vec.h"
+#include "world/Team.h"
 
 #include <cstdint>
 #include <limits>
@@ -27,6 +28,9 @@ struct FireRecord;
 
 /// The hit time of a shot that hits nothing.
 inline constexpr float kNoHitTime = std::numeric_limits<float>::max();
+
+/// The team of a shot's shooter; rogue when the shooter is not known.
+TeamId shooterTeamOf(const FireRecord& record);
 
 class ShotStrategy {
 public:
