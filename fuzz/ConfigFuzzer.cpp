@@ -4,6 +4,7 @@
 // the game does with the numeric ones.
 #include "BindingLists.h"
 
+#include "VariableNames.h"
 #include "config/BuiltinCommands.h"
 #include "config/ConfigFile.h"
 #include "config/GameVariables.h"
@@ -27,16 +28,6 @@ std::map<std::string, std::string>& baseline() {
     return values;
 }
 
-std::vector<std::string> allVariables() {
-    std::vector<std::string> names;
-    VariableDatabase::instance().iterate(
-        [](const std::string& name, void* out) {
-            static_cast<std::vector<std::string>*>(out)->push_back(name);
-        },
-        &names);
-    return names;
-}
-
 /// What writing the configuration file would put in it.
 std::string written() {
     std::ostringstream out;
@@ -48,7 +39,7 @@ std::string written() {
 /// Back to the state before the input: the defaults' variables, no others, no bindings.
 void restore() {
     VariableDatabase& database = VariableDatabase::instance();
-    for (const std::string& name : allVariables()) {
+    for (const std::string& name : allVariableNames()) {
         const auto kept = baseline().find(name);
         if (kept == baseline().end())
             database.unset(name, AccessLevel::Program);
@@ -61,7 +52,8 @@ void restore() {
 void prepare() {
     registerBuiltinCommands();
     loadGameVariableDefaults();
-    for (const std::string& name : allVariables()) baseline()[name] = VariableDatabase::instance().get(name);
+    for (const std::string& name : allVariableNames())
+        baseline()[name] = VariableDatabase::instance().get(name);
 }
 
 } // namespace
@@ -74,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     ConfigFile::instance().readStream(in);
-    for (const std::string& name : allVariables()) (void)VariableDatabase::instance().eval(name);
+    for (const std::string& name : allVariableNames()) (void)VariableDatabase::instance().eval(name);
 
     const std::string first = written();
     std::istringstream again(first);

@@ -12,6 +12,7 @@
 // heads-up display and the control panel are there as in play, so alerts and chat reach them.
 #include "WorldLayout.h"
 
+#include "VariableNames.h"
 #include "base/ByteOrder.h"
 #include "base/Random.h"
 #include "base/Timestamp.h"
@@ -180,16 +181,6 @@ std::string& keptConfiguration() {
     return text;
 }
 
-std::vector<std::string> variableNames() {
-    std::vector<std::string> names;
-    VariableDatabase::instance().iterate(
-        [](const std::string& name, void* out) {
-            static_cast<std::vector<std::string>*>(out)->push_back(name);
-        },
-        &names);
-    return names;
-}
-
 void prepare() {
     registerBuiltinCommands();
     buildFlagKinds();
@@ -201,7 +192,7 @@ void prepare() {
     openContextWindow();
     makeWorlds();
     VariableDatabase& variables = VariableDatabase::instance();
-    for (const std::string& name : variableNames())
+    for (const std::string& name : allVariableNames())
         keptVariables()[name] = {variables.get(name), variables.isPersistent(name),
                                  variables.getPermission(name)};
     keptConfiguration() = configurationText();
@@ -209,7 +200,7 @@ void prepare() {
 
 void restoreVariables() {
     VariableDatabase& variables = VariableDatabase::instance();
-    for (const std::string& name : variableNames()) {
+    for (const std::string& name : allVariableNames()) {
         const auto kept = keptVariables().find(name);
         if (kept == keptVariables().end()) {
             variables.setPermission(name, AccessLevel::Program);

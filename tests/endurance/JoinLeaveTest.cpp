@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <iostream>
 #include <thread>
 
@@ -49,13 +48,7 @@ TEST(JoinLeaveTest, FiftyJoinsAndLeavesLeaveNothingBehind) {
         }
     }
 
-    const auto clientExit = game.quitClient(60000);
-    ASSERT_TRUE(clientExit) << game.clientOutput();
-    game.server.signal(SIGTERM);
-    const auto serverExit = game.server.waitForExit(30000);
-    EXPECT_EQ(exitProblem(clientExit, game.clientOutput()), "") << game.clientOutput();
-    EXPECT_EQ(exitProblem(serverExit, game.serverOutput()), "") << game.serverOutput();
-    ASSERT_TRUE(serverExit);
+    ASSERT_EQ(game.endGame(), "");
     const auto tally = serverTally(game.serverOutput());
     ASSERT_TRUE(tally) << game.serverOutput();
     std::cout << leaves << " leaves; resident memory after leave " << settled << " " << baseline

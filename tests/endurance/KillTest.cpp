@@ -40,13 +40,7 @@ TEST(ServerKillTest, TheClientOfAKilledServerPlaysOnAndJoinsTheNext) {
     ASSERT_TRUE(game.press({"8"}));
     std::this_thread::sleep_for(std::chrono::seconds(2));
 
-    const auto clientExit = game.quitClient(60000);
-    ASSERT_TRUE(clientExit) << game.clientOutput();
-    game.server.signal(SIGTERM);
-    const auto serverExit = game.server.waitForExit(30000);
-    EXPECT_EQ(exitProblem(clientExit, game.clientOutput()), "") << game.clientOutput();
-    EXPECT_EQ(exitProblem(serverExit, game.serverOutput()), "") << game.serverOutput();
-    ASSERT_TRUE(serverExit);
+    ASSERT_EQ(game.endGame(), "");
     // Frames went on from the kill to the end.
     const int framesAfter = game.frames.passesAfter(killed);
     EXPECT_GT(framesAfter, 20);

@@ -382,4 +382,16 @@ std::optional<int> LocalGame::quitClient(int waitMs) {
     return client.waitForExit(waitMs);
 }
 
+std::string LocalGame::endGame() {
+    const auto clientExit = quitClient(60000);
+    if (!clientExit) return "the client hung as it quit\n" + clientOutput();
+    server.signal(SIGTERM);
+    const auto serverExit = server.waitForExit(30000);
+    std::string problems = exitProblem(clientExit, clientOutput());
+    if (!serverExit) return problems + "the server did not end\n" + serverOutput();
+    const std::string serverProblem = exitProblem(serverExit, serverOutput());
+    if (!serverProblem.empty()) problems += (problems.empty() ? "" : "\n") + serverProblem;
+    return problems;
+}
+
 } // namespace vorlak::soak

@@ -134,6 +134,9 @@ public:
     bool waitForClient(std::string_view text, int waitMs);
     /// Ends the client as the system does at its shutdown; its exit code, or nothing when it hung.
     std::optional<int> quitClient(int waitMs);
+    /// Quits the client, then ends the server: what went wrong with either, empty when both ended
+    /// cleanly.
+    std::string endGame();
     /// The joins that the client has completed: each announces the client's first robot.
     int joinsCompleted() const;
     std::filesystem::path ownFiles() const { return home.path() / "My Vorlak Files"; }
