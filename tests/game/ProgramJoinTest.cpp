@@ -22,28 +22,8 @@ namespace {
 constexpr std::uint8_t kMe = 5;
 constexpr int kWaitMs = 60000;
 
-std::vector<std::uint8_t> smallWorld() {
-    std::array<std::uint8_t, 256> buffer;
-    WireWriter out(buffer);
-    out.write(std::uint16_t{32}).writeBytes("he", 2).write(std::uint16_t{1});
-    out.write(400.0f)
-        .write(std::uint16_t{0})
-        .write(std::uint16_t{20})
-        .write(std::uint16_t{3})
-        .write(std::uint16_t{2});
-    out.write(0.0f).write(0.0f).write(std::uint16_t{0}).write(std::uint16_t{0}).write(std::uint32_t{0});
-    out.write(std::uint16_t{29}).writeBytes("bx", 2);
-    out.write(Vec3(10.0f, 20.0f, 0.0f)).write(0.0f).write(Vec3(5.0f, 5.0f, 9.0f)).write(std::uint8_t{0});
-    out.write(std::uint16_t{0}).writeBytes("ed", 2);
-    return {out.written().begin(), out.written().end()};
-}
-
-std::vector<std::uint8_t> allFlagKinds() {
-    std::array<std::uint8_t, 1024> buffer;
-    WireWriter out(buffer);
-    NegotiateFlags::writeAllKinds(out);
-    return {out.written().begin(), out.written().end()};
-}
+using test::allFlagKinds;
+using test::smallWorld;
 
 std::string readWhole(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -105,27 +85,40 @@ protected:
         std::filesystem::remove_all(home, error);
     }
 
-    /// Plays the server's side of the join up to the entry request, which it hands back.
-    std::optional<test::Frame> serveUntilEntry(test::ScriptedServer& server, bool expectDownload,
+    /// Plays the server's side of the join through the flag kinds and the world's hash, and hands
+    /// back what the client sends next: the first request for the world, or the entry when the
+    /// world is cached. A frame of another kind on the way comes back in its place.
+    std::optional<test::Frame> serveUntilWorld(test::ScriptedServer& server,
                                                std::vector<test::Frame>* frames = nullptr) {
         if (!server.waitForClient(kWaitMs)) return std::nullopt;
-        auto next = [&]() {
-            auto frame = server.receiveFrame(kWaitMs);
-            if (frame && frames) frames->push_back(*frame);
-            return frame;
-        };
-        auto frame = next();
+        auto frame = next(server, frames);
         if (!frame || frame->code != toWire(MessageCode::NegotiateFlags)) return frame;
         server.sendFrame(toWire(MessageCode::NegotiateFlags));
-        frame = next();
+        frame = next(server, frames);
         if (!frame || frame->code != toWire(MessageCode::WorldHash)) return frame;
         server.send(toClient::WorldHash{hash});
-        frame = next();
+        return next(server, frames);
+    }
+    /// The same up to the entry request, which it hands back, sending the world in one chunk when
+    /// it is asked for and a download is expected.
+    std::optional<test::Frame> serveUntilEntry(test::ScriptedServer& server, bool expectDownload,
+                                               std::vector<test::Frame>* frames = nullptr) {
+        auto frame = serveUntilWorld(server, frames);
         if (expectDownload && frame && frame->code == toWire(MessageCode::GetWorld)) {
             server.send(toClient::WorldChunk{0, world});
-            frame = next();
+            frame = next(server, frames);
         }
         return frame;
+    }
+    /// Starts the program against the server and plays the join through to the entry request;
+    /// accepted, the server then lets the player in.
+    ::testing::AssertionResult join(test::ScriptedServer& server, ProgramRun& run, bool accepted = true) {
+        if (!run.start(server.port())) return ::testing::AssertionFailure() << "the program did not start";
+        const auto entry = serveUntilEntry(server, true);
+        if (!entry || entry->code != toWire(MessageCode::Enter))
+            return ::testing::AssertionFailure() << "no entry request\n" << run.output();
+        if (accepted) accept(server);
+        return ::testing::AssertionSuccess();
     }
     void accept(test::ScriptedServer& server) {
         server.sendFrame(toWire(MessageCode::Accept));
@@ -143,6 +136,13 @@ protected:
     std::filesystem::path home;
     std::string hash;
     const std::vector<std::uint8_t> world = smallWorld();
+
+private:
+    static std::optional<test::Frame> next(test::ScriptedServer& server, std::vector<test::Frame>* frames) {
+        auto frame = server.receiveFrame(kWaitMs);
+        if (frame && frames) frames->push_back(*frame);
+        return frame;
+    }
 };
 
 TEST_F(ProgramJoinTest, JoinsPlaysAndReportsTheLostServer) {
@@ -189,10 +189,7 @@ TEST_F(ProgramJoinTest, JoinsPlaysAndReportsTheLostServer) {
 TEST_F(ProgramJoinTest, ThePanelTellsOfPlayersKillsFlagsAndChat) {
     test::ScriptedServer server(test::Greeting::standard(kMe));
     ProgramRun run(home);
-    ASSERT_TRUE(run.start(server.port()));
-    const auto entry = serveUntilEntry(server, true);
-    ASSERT_TRUE(entry && entry->code == toWire(MessageCode::Enter)) << run.output();
-    accept(server);
+    ASSERT_TRUE(join(server, run));
 
     auto player = [](std::uint8_t id, std::uint16_t type, std::string_view callsign) {
         toClient::AddPlayer message;
@@ -252,10 +249,7 @@ TEST_F(ProgramJoinTest, ThePanelTellsOfPlayersKillsFlagsAndChat) {
 TEST_F(ProgramJoinTest, MessagesNamingWhatDoesNotExistChangeNothing) {
     test::ScriptedServer server(test::Greeting::standard(kMe));
     ProgramRun run(home);
-    ASSERT_TRUE(run.start(server.port()));
-    const auto entry = serveUntilEntry(server, true);
-    ASSERT_TRUE(entry && entry->code == toWire(MessageCode::Enter)) << run.output();
-    accept(server);
+    ASSERT_TRUE(join(server, run));
 
     const float nan = std::numeric_limits<float>::quiet_NaN();
     FlagRecord flag;
@@ -290,15 +284,8 @@ TEST_F(ProgramJoinTest, AWorldWhoseChunksDoNotAddUpIsNeitherJoinedNorCached) {
     test::ScriptedServer server(test::Greeting::standard(kMe));
     ProgramRun run(home);
     ASSERT_TRUE(run.start(server.port()));
-    ASSERT_TRUE(server.waitForClient(kWaitMs));
-    auto frame = server.receiveFrame(kWaitMs);
-    ASSERT_TRUE(frame && frame->code == toWire(MessageCode::NegotiateFlags)) << run.output();
-    server.sendFrame(toWire(MessageCode::NegotiateFlags));
-    frame = server.receiveFrame(kWaitMs);
-    ASSERT_TRUE(frame && frame->code == toWire(MessageCode::WorldHash));
-    server.send(toClient::WorldHash{hash});
-    frame = server.receiveFrame(kWaitMs);
-    ASSERT_TRUE(frame && frame->code == toWire(MessageCode::GetWorld));
+    auto frame = serveUntilWorld(server);
+    ASSERT_TRUE(frame && frame->code == toWire(MessageCode::GetWorld)) << run.output();
     // The chunk claims more is to come; the next one ends the data short of that.
     server.send(toClient::WorldChunk{100, std::span(world).first(20)});
     frame = server.receiveFrame(kWaitMs);
@@ -313,10 +300,7 @@ TEST_F(ProgramJoinTest, ASecondJoinTakesTheWorldFromTheCache) {
     {
         test::ScriptedServer server(test::Greeting::standard(kMe));
         ProgramRun run(home);
-        ASSERT_TRUE(run.start(server.port()));
-        const auto entry = serveUntilEntry(server, true);
-        ASSERT_TRUE(entry && entry->code == toWire(MessageCode::Enter)) << run.output();
-        accept(server);
+        ASSERT_TRUE(join(server, run));
         server.send(toClient::Message{kServerPlayerId, kAllPlayersId, "joined once"});
         EXPECT_TRUE(run.waitFor("joined once")) << run.output();
         EXPECT_EQ(run.stop(), 0);
@@ -344,9 +328,7 @@ TEST_F(ProgramJoinTest, RefusalsReachThePlayer) {
           Case{test::messageFrame(toClient::Reject{5}), "This game is full.  Try again later."}}) {
         test::ScriptedServer server(test::Greeting::standard(kMe));
         ProgramRun run(home);
-        ASSERT_TRUE(run.start(server.port()));
-        const auto entry = serveUntilEntry(server, true);
-        ASSERT_TRUE(entry && entry->code == toWire(MessageCode::Enter)) << run.output();
+        ASSERT_TRUE(join(server, run, false));
         server.sendRaw(c.reply);
         EXPECT_TRUE(run.waitFor(c.text)) << run.output();
         EXPECT_TRUE(server.clientClosed()) << "nothing stays joined";

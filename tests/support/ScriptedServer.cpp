@@ -1,7 +1,9 @@
 #include "support/ScriptedServer.h"
 
 #include "base/ByteOrder.h"
+#include "base/WireReader.h"
 #include "network/Frame.h"
+#include "network/Messages.h"
 
 #include <chrono>
 #include <memory>
@@ -22,6 +24,25 @@ std::vector<std::uint8_t> frameBytes(std::uint16_t code, std::span<const std::ui
     std::array<std::uint8_t, kFrameHeaderSize + kMaxFramePayload> buffer;
     const auto frame = writeFrame(buffer, code, payload);
     return frame ? std::vector<std::uint8_t>(frame->begin(), frame->end()) : std::vector<std::uint8_t>{};
+}
+
+std::vector<std::uint8_t> smallWorld(std::uint16_t style) {
+    std::array<std::uint8_t, 256> buffer;
+    WireWriter out(buffer);
+    out.write(std::uint16_t{32}).writeBytes("he", 2).write(std::uint16_t{1});
+    out.write(400.0f).write(style).write(std::uint16_t{20}).write(std::uint16_t{3}).write(std::uint16_t{2});
+    out.write(0.0f).write(0.0f).write(std::uint16_t{0}).write(std::uint16_t{0}).write(std::uint32_t{0});
+    out.write(std::uint16_t{29}).writeBytes("bx", 2);
+    out.write(Vec3(10.0f, 20.0f, 0.0f)).write(0.0f).write(Vec3(5.0f, 5.0f, 9.0f)).write(std::uint8_t{0});
+    out.write(std::uint16_t{0}).writeBytes("ed", 2);
+    return {out.written().begin(), out.written().end()};
+}
+
+std::vector<std::uint8_t> allFlagKinds() {
+    std::array<std::uint8_t, 1024> buffer;
+    WireWriter out(buffer);
+    NegotiateFlags::writeAllKinds(out);
+    return {out.written().begin(), out.written().end()};
 }
 
 Greeting Greeting::standard(std::uint8_t id) { return withVersion("VLKS1910", id); }

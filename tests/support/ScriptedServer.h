@@ -35,6 +35,12 @@ struct Frame {
 /// The bytes of one frame.
 std::vector<std::uint8_t> frameBytes(std::uint16_t code, std::span<const std::uint8_t> payload);
 
+/// A world of one box that a scripted server offers a joining client: the header, a "bx" record
+/// and the end.
+std::vector<std::uint8_t> smallWorld(std::uint16_t style = 0);
+/// The payload of the flag negotiation in which a client names every kind it knows.
+std::vector<std::uint8_t> allFlagKinds();
+
 template <typename Message>
 std::vector<std::uint8_t> messageFrame(const Message& message) {
     std::array<std::uint8_t, 1024> buffer;

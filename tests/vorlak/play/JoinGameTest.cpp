@@ -22,18 +22,8 @@ namespace {
 
 constexpr std::uint8_t kMe = 7;
 
-/// A world of one box: the header, a "bx" record and the end.
-std::vector<std::uint8_t> smallWorld(std::uint16_t style = 0) {
-    std::array<std::uint8_t, 256> buffer;
-    WireWriter out(buffer);
-    out.write(std::uint16_t{32}).writeBytes("he", 2).write(std::uint16_t{1});
-    out.write(400.0f).write(style).write(std::uint16_t{20}).write(std::uint16_t{3}).write(std::uint16_t{2});
-    out.write(0.0f).write(0.0f).write(std::uint16_t{0}).write(std::uint16_t{0}).write(std::uint32_t{0});
-    out.write(std::uint16_t{29}).writeBytes("bx", 2);
-    out.write(Vec3(10.0f, 20.0f, 0.0f)).write(0.0f).write(Vec3(5.0f, 5.0f, 9.0f)).write(std::uint8_t{0});
-    out.write(std::uint16_t{0}).writeBytes("ed", 2);
-    return {out.written().begin(), out.written().end()};
-}
+using test::allFlagKinds;
+using test::smallWorld;
 
 template <typename Message>
 std::vector<std::uint8_t> frame(const Message& message) {
@@ -41,13 +31,6 @@ std::vector<std::uint8_t> frame(const Message& message) {
 }
 std::vector<std::uint8_t> frame(MessageCode code, std::span<const std::uint8_t> payload = {}) {
     return test::frameBytes(toWire(code), payload);
-}
-
-std::vector<std::uint8_t> allFlagKinds() {
-    std::array<std::uint8_t, 1024> buffer;
-    WireWriter out(buffer);
-    NegotiateFlags::writeAllKinds(out);
-    return {out.written().begin(), out.written().end()};
 }
 
 std::vector<std::uint8_t> enterPayload(TeamId team) {
