@@ -35,6 +35,12 @@ protected:
         processPlayingKey(key, false);
     }
     static void enter() { press(KeyEvent::ofCharacter(KeyCharacters::Enter)); }
+    /// Opens the typed line with the command, puts the text in its field and accepts it.
+    void answer(const char* command, std::string_view text) {
+        run(command);
+        hud().setComposeText(text);
+        enter();
+    }
     static void arrow(SpecialKey code, std::int32_t modifiers = KeyModifiers::None) {
         press(KeyEvent::ofSpecial(code, modifiers));
     }
@@ -137,11 +143,7 @@ TEST_F(TypedLineTest, PasswordsAreMaskedSentAsTypedAndKeptOutOfTheHistory) {
 
 TEST_F(TypedLineTest, LocalCommandsNeverReachTheServer) {
     addRemote(3, "three");
-    const auto say = [&](std::string_view text) {
-        run("send all");
-        hud().setComposeText(text);
-        enter();
-    };
+    const auto say = [&](std::string_view text) { answer("send all", text); };
     say("SILENCE three");
     say("SILENCE three");
     say("SILENCE nobody");
@@ -178,20 +180,16 @@ TEST_F(TypedLineTest, LocalCommandsNeverReachTheServer) {
 
 TEST_F(TypedLineTest, TheSilencePromptTogglesAPlayerOrEverybody) {
     addRemote(3, "three");
-    const auto answer = [&](std::string_view text) {
-        run("silence");
-        hud().setComposeText(text);
-        enter();
-    };
-    answer("*");
-    answer("*");
-    answer("ghost");
+    const auto silence = [&](std::string_view text) { answer("silence", text); };
+    silence("*");
+    silence("*");
+    silence("ghost");
     // An arrow chooses a player; accepting the empty field silences that player.
     run("silence");
     arrow(SpecialKey::UpArrow);
     enter();
     EXPECT_EQ(playingState().silenceList, std::vector<std::string>{"three"});
-    answer("three");
+    silence("three");
     EXPECT_EQ(panelLines(),
               (std::vector<std::string>{"Silenced All Msgs", "Unblocked Msgs", "ghost Does not exist",
                                         "Silenced three", "Unsilenced three"}));

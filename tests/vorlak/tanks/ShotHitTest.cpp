@@ -24,6 +24,15 @@ protected:
         SurroundingsTest::SetUp();
     }
 
+    /// A fresh world with player 4 fifty units west of the user's tank, which comes alive at the
+    /// origin at frame time 100.
+    UserPlayer& spawnUserEastOfPlayer4() {
+        makeWorld();
+        addRemote(4, Vec3(-50.0f, 0.0f, 0.0f));
+        setFrameTime(100.0);
+        return spawnUser();
+    }
+
     /// A shot from 45 units west of the user's tank, fired at frame time 100 and flying east at it,
     /// that crosses the tank in the next half second; the tank's step to 100.5 follows.
     ShotInstance& fireAtUser(std::uint8_t shooterId, std::uint16_t shotId, const FlagKind& flag,
@@ -64,10 +73,7 @@ protected:
 
 TEST_F(ShotHitTest, ShotKillsTheTankAndEndsThere) {
     for (const std::uint8_t shooterId : {std::uint8_t{4}, kWorldWeaponId}) {
-        makeWorld();
-        addRemote(4, Vec3(-50.0f, 0.0f, 0.0f));
-        setFrameTime(100.0);
-        UserPlayer& tank = spawnUser();
+        UserPlayer& tank = spawnUserEastOfPlayer4();
         ShotInstance& shot = fireAtUser(shooterId, 0x0301, Flags::Null);
         checkLocalTankEvents();
         EXPECT_TRUE(tank.isExploding()) << int(shooterId);
@@ -106,10 +112,7 @@ TEST_F(ShotHitTest, ACloakedTankIsProofAgainstLasersAndAZonedOneAgainstAllButTwo
              Case{&Flags::PhantomZone, true, &Flags::Laser, false},
              Case{&Flags::PhantomZone, true, &Flags::SuperBullet, true},
          }) {
-        makeWorld();
-        addRemote(4, Vec3(-50.0f, 0.0f, 0.0f));
-        setFrameTime(100.0);
-        UserPlayer& tank = spawnUser();
+        UserPlayer& tank = spawnUserEastOfPlayer4();
         tank.setFlag(*c.carried);
         if (c.active) tank.setStatus(tank.getStatus() | PlayerStatus::FlagActive);
         fireAtUser(4, 0x0100, *c.shot);
@@ -120,9 +123,7 @@ TEST_F(ShotHitTest, ACloakedTankIsProofAgainstLasersAndAZonedOneAgainstAllButTwo
 }
 
 TEST_F(ShotHitTest, ShieldTakesTheShotAndIsLost) {
-    makeWorld();
-    addRemote(4, Vec3(-50.0f, 0.0f, 0.0f));
-    UserPlayer& tank = spawnUser();
+    UserPlayer& tank = spawnUserEastOfPlayer4();
     tank.setFlag(Flags::Shield);
     ShotInstance& shot = fireAtUser(4, 0x0100, Flags::Null);
     checkLocalTankEvents();
@@ -146,9 +147,7 @@ TEST_F(ShotHitTest, ShieldTakesTheShotAndIsLost) {
 }
 
 TEST_F(ShotHitTest, ThiefTakesTheFlagAndLeavesTheTank) {
-    makeWorld();
-    addRemote(4, Vec3(-50.0f, 0.0f, 0.0f));
-    UserPlayer& tank = spawnUser();
+    UserPlayer& tank = spawnUserEastOfPlayer4();
     tank.setFlag(Flags::HighSpeed);
     ShotInstance& shot = fireAtUser(4, 0x0100, Flags::Thief);
     ASSERT_FALSE(shot.isExpired());
