@@ -16,6 +16,7 @@ namespace vorlak {
 namespace {
 
 using testing_support::countPixels;
+using testing_support::drawTexturedSquare;
 using testing_support::Pixel;
 using testing_support::readPixel;
 using testing_support::remakeGlContext;
@@ -27,16 +28,7 @@ using ContextRebuild = testing_support::GlTest;
 void drawTexturedStippledQuad(const DrawState& state) {
     startPixelFrame();
     state.setState();
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(0, 0);
-    glTexCoord2f(1, 0);
-    glVertex2f(64, 0);
-    glTexCoord2f(1, 1);
-    glVertex2f(64, 64);
-    glTexCoord2f(0, 1);
-    glVertex2f(0, 64);
-    glEnd();
+    drawTexturedSquare(64);
     DrawState::resetAll();
 }
 

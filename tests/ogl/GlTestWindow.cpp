@@ -1,5 +1,6 @@
 #include "GlTestWindow.h"
 
+#include "media/PngWriter.h"
 #include "ogl/DrawState.h"
 #include "system/AppWindow.h"
 #include "system/ContextRebuild.h"
@@ -101,11 +102,43 @@ void startPixelFrame() {
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
-Pixel readPixel(int x, int y) {
-    Pixel pixel{};
+void drawTexturedSquare(float size) {
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(0, 0);
+    glTexCoord2f(1, 0);
+    glVertex2f(size, 0);
+    glTexCoord2f(1, 1);
+    glVertex2f(size, size);
+    glTexCoord2f(0, 1);
+    glVertex2f(0, size);
+    glEnd();
+}
+
+void readBackBuffer(int x, int y, int width, int height, GLenum format, void* pixels) {
+    glFinish();
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+    glReadPixels(x, y, width, height, format, GL_UNSIGNED_BYTE, pixels);
+}
+
+WindowPicture readWindowPicture(int width, int height) {
+    WindowPicture picture{width, height,
+                          std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 3)};
+    readBackBuffer(0, 0, width, height, GL_RGB, picture.rgb.data());
+    return picture;
+}
+
+void keepPicture(const std::string& name, const WindowPicture& picture) {
+    const char* folder = std::getenv("VORLAK_TEST_PICTURES");
+    if (folder == nullptr || *folder == '\0') return;
+    writePngFile(std::filesystem::path(folder) / (name + ".png"),
+                 {picture.width, picture.height, PngColourType::rgb, picture.rgb});
+}
+
+Pixel readPixel(int x, int y) {
+    Pixel pixel{};
+    readBackBuffer(x, y, 1, 1, GL_RGBA, pixel.data());
     return pixel;
 }
 
@@ -113,10 +146,7 @@ int countPixels(int x0, int y0, int x1, int y1, const std::function<bool(const P
     const int width = x1 - x0;
     const int height = y1 - y0;
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
-    glFinish();
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x0, y0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    readBackBuffer(x0, y0, width, height, GL_RGBA, pixels.data());
     int count = 0;
     for (std::size_t index = 0; index < pixels.size(); index += 4)
         if (test({pixels[index], pixels[index + 1], pixels[index + 2], pixels[index + 3]})) ++count;

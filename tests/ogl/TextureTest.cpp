@@ -9,6 +9,7 @@
 namespace vorlak {
 namespace {
 
+using testing_support::drawTexturedSquare;
 using testing_support::GlTest;
 using testing_support::Pixel;
 using testing_support::readPixel;
@@ -136,16 +137,7 @@ TEST_F(TextureGl, DrawsItsPixelsInPlace) {
     startPixelFrame();
     glEnable(GL_TEXTURE_2D);
     texture.execute();
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(0, 0);
-    glTexCoord2f(1, 0);
-    glVertex2f(64, 0);
-    glTexCoord2f(1, 1);
-    glVertex2f(64, 64);
-    glTexCoord2f(0, 1);
-    glVertex2f(0, 64);
-    glEnd();
+    drawTexturedSquare(64);
     glDisable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);
     Texture::setFilter(6);

@@ -1,6 +1,7 @@
 #include "ViewsFixtures.h"
 
 #include "GlTestWindow.h"
+#include "SceneViewFixture.h"
 #include "config/VariableCache.h"
 #include "config/VariableDatabase.h"
 #include "ogl/OpenGl.h"
@@ -35,69 +36,30 @@ public:
     SkyState sky;
 };
 
-/// A node that gives one point light and draws nothing.
-class LightNode : public SceneNode {
-public:
-    explicit LightNode(const Point& position) {
-        light.setPosition(position);
-        light.setAttenuation(1, 0.1f);
-        setCenterFromVector(position);
-        setRadiusSquared(1.0f);
-    }
-    void contributeLights(ViewRenderer& renderer) override { renderer.addLight(light); }
-    Light light;
-};
+using LightNode = testing_support::PointLightNode;
 
-class ViewRendererTest : public ::testing::Test {
+class ViewRendererTest : public testing_support::SceneViewTest {
 protected:
+    ViewRendererTest() : SceneViewTest(kViewsWindowWidth, kViewsWindowHeight) {}
     void SetUp() override {
-        window = openViewsWindow();
-        if (!window) GTEST_SKIP() << "no display for an OpenGL context";
-        window->makeCurrent();
         setVariable("maxQuality", "3");
         setVariable("zbuffer", "1");
         setVariable("lighting", "0");
         setVariable("_worldSize", "800");
         VariableCache::blend = true;
-        view.emplace(*window);
-        renderer.emplace(*view);
-        takeGlError();
-    }
-    void TearDown() override {
-        if (!window) return;
-        if (renderer) renderer->setSceneIndex(nullptr);
-        renderer.reset();
-        view.reset();
-        DrawState::resetAll();
-        glDisable(GL_SCISSOR_TEST);
-        EXPECT_EQ(takeGlError(), static_cast<GLenum>(GL_NO_ERROR));
+        SceneViewTest::SetUp();
     }
 
     /// One pass the way the game draws a frame, over a cleared picture, looking from the eye.
     void drawFrame(const Point& eye, const Point& target, bool lastPass = true, bool sameFrame = false) {
-        view->setViewportMode(0);
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(0, 0, view->getWidth(), view->getHeight());
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        ViewVolume& volume = renderer->getViewVolume();
-        volume.setLens(1.0f, 1.1f, 1200.0f, view->getWidth(), view->getHeight(), view->getViewHeight());
-        volume.placeEye(eye, target);
-        renderer->render(lastPass, sameFrame, false);
-        glFinish();
+        renderFrame({1.1f, 1200.0f}, eye, target, lastPass, sameFrame);
     }
 
     std::vector<Pixel> readPicture() const {
         std::vector<Pixel> pixels(static_cast<std::size_t>(kViewsWindowWidth) * kViewsWindowHeight);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kViewsWindowWidth, kViewsWindowHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        testing_support::readBackBuffer(0, 0, kViewsWindowWidth, kViewsWindowHeight, GL_RGBA, pixels.data());
         return pixels;
     }
-
-    AppWindow* window = nullptr;
-    std::optional<MainView> view;
-    std::optional<ViewRenderer> renderer;
 };
 
 /// A few boxes on the ground, in front of and beside each other.

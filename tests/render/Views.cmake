@@ -7,6 +7,6 @@ vorlak_test(views_tests OPENS_WINDOWS
         ${CMAKE_CURRENT_LIST_DIR}/SceneIndexTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/ViewRendererTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/MainViewTest.cpp
-        ${VORLAK_OGL_TEST_SUPPORT}
+        ${VORLAK_SCENE_TEST_SUPPORT}
     LIBRARIES vorlak_render vorlak_system vorlak_allocation_counter)
-target_include_directories(views_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/ogl)
+target_include_directories(views_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/ogl ${PROJECT_SOURCE_DIR}/tests/system)

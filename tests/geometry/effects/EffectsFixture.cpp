@@ -17,12 +17,6 @@
 
 namespace vorlak::effects_test {
 
-namespace {
-
-AppWindow* openWindow() { return testing_support::openTestWindow(kWidth, kHeight); }
-
-} // namespace
-
 void setVariable(const char* name, const char* value) {
     VariableDatabase::instance().set(name, value, AccessLevel::Program);
 }
@@ -48,9 +42,6 @@ void Picture::save(const std::string& name) const {
 bool isLit(const Pixel& pixel) { return pixel[0] + pixel[1] + pixel[2] > 60; }
 
 void EffectsTest::SetUp() {
-    window = openWindow();
-    if (!window) GTEST_SKIP() << "no display for an OpenGL context";
-    window->makeCurrent();
     setVariable("maxQuality", "3");
     setVariable("zbuffer", "1");
     for (const char* name : {"texture", "lighting", "smooth"}) setVariable(name, "1");
@@ -58,21 +49,9 @@ void EffectsTest::SetUp() {
     VariableCache::blend = true;
     VariableCache::flagPoleSize = 0.8f;
     VariableCache::flagPoleWidth = 0.025f;
-    view.emplace(*window);
-    renderer.emplace(*view);
-    renderer->setQualityLevel(2);
-    while (glGetError() != GL_NO_ERROR) {
-    }
-}
-
-void EffectsTest::TearDown() {
+    SceneViewTest::SetUp();
     if (!window) return;
-    renderer->setSceneIndex(nullptr);
-    renderer.reset();
-    view.reset();
-    DrawState::resetAll();
-    glDisable(GL_SCISSOR_TEST);
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    renderer->setQualityLevel(2);
 }
 
 void EffectsTest::setBlend(bool on) {
@@ -96,23 +75,11 @@ Picture EffectsTest::drawFrame(const std::vector<SceneNode*>& nodes, const Point
             scene.insertMoving(*node);
     }
     renderer->setSceneIndex(&scene);
-
-    view->setViewportMode(0);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, view->getWidth(), view->getHeight());
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    ViewVolume& volume = renderer->getViewVolume();
-    volume.setLens(1.0f, 0.2f, 1200.0f, view->getWidth(), view->getHeight(), view->getViewHeight());
-    volume.placeEye(eye, target);
-    renderer->render(true, false, false);
-    glFinish();
+    renderFrame({0.2f, 1200.0f}, eye, target);
 
     Picture picture;
     picture.pixels.resize(static_cast<std::size_t>(kWidth) * kHeight);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels.data());
+    testing_support::readBackBuffer(0, 0, kWidth, kHeight, GL_RGBA, picture.pixels.data());
 
     renderer->setSceneIndex(nullptr);
     scene.clearMoving();

@@ -3,20 +3,15 @@
 // A window of the effects tests' own with a main view and the view renderer, in which one frame of
 // a few nodes is drawn the way the game draws it and read back.
 
-#include "render/MainView.h"
-#include "render/ViewRenderer.h"
-
-#include <gtest/gtest.h>
+#include "SceneViewFixture.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace vorlak {
-class AppWindow;
 class SceneIndex;
 class SceneNode;
 class Texture;
@@ -51,10 +46,10 @@ bool isLit(const Pixel& pixel);
 
 /// Skips without a display; each test starts with "blend", "texture", "lighting" and "smooth" on,
 /// quality 2, and ends with no GL error left.
-class EffectsTest : public ::testing::Test {
+class EffectsTest : public testing_support::SceneViewTest {
 protected:
+    EffectsTest() : SceneViewTest(kWidth, kHeight) {}
     void SetUp() override;
-    void TearDown() override;
 
     /// Re-applies every node's settings on its next frame, as the renderer does after a change.
     void setBlend(bool on);
@@ -64,10 +59,6 @@ protected:
     /// eye towards the target, over black; the picture read back.
     Picture drawFrame(const std::vector<SceneNode*>& nodes, const Point& eye, const Point& target,
                       SceneIndex* index = nullptr);
-
-    AppWindow* window = nullptr;
-    std::optional<MainView> view;
-    std::optional<ViewRenderer> renderer;
 };
 
 } // namespace vorlak::effects_test

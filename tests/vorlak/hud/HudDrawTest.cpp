@@ -9,7 +9,6 @@
 #include "config/TranslationCatalog.h"
 #include "config/VariableCache.h"
 #include "config/VariableDatabase.h"
-#include "media/PngWriter.h"
 #include "ogl/DrawState.h"
 #include "ogl/OpenGLTexFont.h"
 #include "ogl/OpenGl.h"
@@ -57,21 +56,7 @@ DisplayDevice* screenDisplay() {
 }
 
 /// A picture read back from the window, bottom row first.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb;
-
-    const std::uint8_t* at(int x, int y) const { return &rgb[(static_cast<std::size_t>(y) * width + x) * 3]; }
-    /// Pixels of the rectangle x0 <= x < x1, y0 <= y < y1 for which the test holds.
-    template <typename Test>
-    int count(int x0, int y0, int x1, int y1, Test test) const {
-        int found = 0;
-        for (int y = std::max(y0, 0); y < std::min(y1, height); ++y)
-            for (int x = std::max(x0, 0); x < std::min(x1, width); ++x)
-                if (test(at(x, y))) ++found;
-        return found;
-    }
+struct Picture : testing_support::WindowPicture {
     int lit(int x0, int y0, int x1, int y1) const {
         return count(x0, y0, x1, y1,
                      [](const std::uint8_t* p) { return p[0] > 60 || p[1] > 60 || p[2] > 60; });
@@ -181,15 +166,8 @@ protected:
         hud->renderFrame(*renderer, frame);
         DrawState::resetAll();
 
-        Picture picture{width, height,
-                        std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 3)};
-        glFinish();
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, picture.rgb.data());
-        if (const char* folder = std::getenv("VORLAK_TEST_PICTURES"); name && folder && *folder)
-            writePngFile(std::filesystem::path(folder) / (std::string(name) + ".png"),
-                         {width, height, PngColourType::rgb, picture.rgb});
+        Picture picture{testing_support::readWindowPicture(width, height)};
+        if (name) testing_support::keepPicture(name, picture);
         return picture;
     }
 

@@ -39,23 +39,7 @@ namespace {
 
 using testing_support::openTestWindow;
 
-/// The picture of the window, bottom row first.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb;
-
-    const std::uint8_t* at(int x, int y) const { return &rgb[(static_cast<std::size_t>(y) * width + x) * 3]; }
-    /// Pixels of the rectangle for which the test holds.
-    template <class Test>
-    int count(int x0, int y0, int x1, int y1, Test test) const {
-        int n = 0;
-        for (int y = std::max(y0, 0); y < std::min(y1, height); ++y)
-            for (int x = std::max(x0, 0); x < std::min(x1, width); ++x)
-                if (test(at(x, y))) ++n;
-        return n;
-    }
-};
+using Picture = testing_support::WindowPicture;
 
 bool isWhite(const std::uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; }
 bool isDark(const std::uint8_t* p) { return p[0] < 8 && p[1] < 8 && p[2] < 8; }
@@ -63,8 +47,8 @@ bool isLit(const std::uint8_t* p) { return !isDark(p); }
 
 /// The back buffer read back, and kept as "<name>-<width>.png".
 Picture readPicture(int width, int height, const char* name) {
-    Picture picture{width, height, test::readPixels(width, height)};
-    test::keepPicture(std::string(name) + "-" + std::to_string(width), width, height, picture.rgb);
+    Picture picture = testing_support::readWindowPicture(width, height);
+    testing_support::keepPicture(std::string(name) + "-" + std::to_string(width), picture);
     return picture;
 }
 

@@ -3,14 +3,11 @@
 #include "GlTestWindow.h"
 
 #include "config/VariableDatabase.h"
-#include "media/PngWriter.h"
 #include "ogl/DrawState.h"
 #include "ogl/OpenGl.h"
 #include "system/DisplayDevice.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <sstream>
 
 namespace vorlak::test {
@@ -53,12 +50,7 @@ void startFrame(int width, int height) {
 }
 
 std::vector<std::uint8_t> readPixels(int width, int height) {
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
-    glFinish();
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    return rgb;
+    return testing_support::readWindowPicture(width, height).rgb;
 }
 
 std::vector<std::uint8_t> readFrame(int width, int height) {
@@ -67,9 +59,7 @@ std::vector<std::uint8_t> readFrame(int width, int height) {
 }
 
 void keepPicture(const std::string& name, int width, int height, const std::vector<std::uint8_t>& rgb) {
-    const char* folder = std::getenv("VORLAK_TEST_PICTURES");
-    if (folder == nullptr || *folder == '\0') return;
-    writePngFile(std::filesystem::path(folder) / (name + ".png"), {width, height, PngColourType::rgb, rgb});
+    testing_support::keepPicture(name, {width, height, rgb});
 }
 
 std::vector<std::uint8_t> drawTopMenu(AppWindow& window, int width, int height, const std::string& name) {

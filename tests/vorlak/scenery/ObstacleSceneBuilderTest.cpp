@@ -7,7 +7,7 @@
 
 #include "vorlak/scenery/ObstacleSceneBuilder.h"
 #include "GlTestWindow.h"
-#include "base/WireReader.h"
+#include "SceneViewFixture.h"
 #include "config/GameVariables.h"
 #include "config/VariableCache.h"
 #include "config/VariableDatabase.h"
@@ -23,7 +23,6 @@
 #include "geometry/effects/FlagWarpSceneNode.h"
 #include "geometry/effects/LaserSceneNode.h"
 #include "geometry/effects/SphereSceneNode.h"
-#include "media/PngWriter.h"
 #include "ogl/DrawState.h"
 #include "ogl/Light.h"
 #include "ogl/OpenGl.h"
@@ -33,6 +32,7 @@
 #include "render/ViewRenderer.h"
 #include "render/ZBufferSceneIndex.h"
 #include "support/AllocationCounter.h"
+#include "support/WorldData.h"
 #include "system/AppWindow.h"
 #include "system/ContextRebuild.h"
 #include "vorlak/scenery/BackgroundRenderer.h"
@@ -44,8 +44,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,66 +63,11 @@ constexpr double kSummerDusk = 2451716.5 + 20.9 / 24.0;
 constexpr double kWinterMidnight = 2451899.5;
 using Point = std::array<float, 3>;
 
-AppWindow* openSceneWindow() { return testing_support::openTestWindow(kWidth, kHeight); }
-
-/// World data as the server sends it, record by record.
-class WorldBytes {
-public:
-    WorldBytes() {
-        record("he", 30, [](WireWriter& out) {
-            out.write(std::uint16_t{1}).write(800.0f).write(std::uint16_t{0x0001});
-            out.write(std::uint16_t{20}).write(std::uint16_t{3}).write(std::uint16_t{5});
-            out.write(0.0f).write(0.0f).write(std::uint16_t{0}).write(std::uint16_t{0});
-            out.write(std::uint32_t{0});
-        });
-    }
-    WorldBytes& box(Vec3 p, float r, Vec3 size) {
-        return record("bx", 29,
-                      [&](WireWriter& out) { out.write(p).write(r).write(size).write(std::uint8_t{0}); });
-    }
-    WorldBytes& pyramid(Vec3 p, float r, Vec3 size) {
-        return record("py", 29,
-                      [&](WireWriter& out) { out.write(p).write(r).write(size).write(std::uint8_t{0}); });
-    }
-    WorldBytes& base(std::uint16_t team, Vec3 p, float r, Vec3 size) {
-        return record("ba", 42, [&](WireWriter& out) {
-            out.write(team).write(p).write(r).write(size).write(Vec3(1, 1, 1));
-        });
-    }
-    WorldBytes& teleporter(Vec3 p, float r, Vec3 size, float border) {
-        return record("te", 33, [&](WireWriter& out) {
-            out.write(p).write(r).write(size).write(border).write(std::uint8_t{0});
-        });
-    }
-    WorldBytes& wall(Vec3 p, float r, float breadth, float height) {
-        return record("wl", 24, [&](WireWriter& out) { out.write(p).write(r).write(breadth).write(height); });
-    }
-    std::unique_ptr<WorldMap> decode() {
-        std::vector<std::uint8_t> done = bytes;
-        done.insert(done.end(), {0x00, 0x00, 'e', 'd'});
-        WorldDecoder decoder;
-        if (!decoder.decode(done)) return nullptr;
-        return decoder.takeWorld();
-    }
-
-private:
-    template <typename Fields>
-    WorldBytes& record(const char* code, std::uint16_t length, Fields fields) {
-        std::uint8_t buffer[128] = {};
-        WireWriter out(buffer);
-        out.write(length).write(static_cast<std::uint8_t>(code[0])).write(static_cast<std::uint8_t>(code[1]));
-        fields(out);
-        bytes.insert(bytes.end(), buffer, buffer + out.size());
-        return *this;
-    }
-    std::vector<std::uint8_t> bytes;
-};
-
 /// One of every kind, in front of an eye at (0, -50) looking along +y: a box, a pyramid, a base
 /// of each team on the ground and one raised, a teleporter facing the eye and walls, one of them
 /// across the middle whose plane cuts the box and the pyramid.
 std::unique_ptr<WorldMap> stagedWorld() {
-    WorldBytes bytes;
+    test::WorldData bytes;
     bytes.wall(Vec3(0, 60, 0), -kHalfPi, 60, 12).wall(Vec3(-45, 20, 0), 0.0f, 50, 8);
     bytes.wall(Vec3(0, 14, 0), -kHalfPi, 4, 2);
     bytes.box(Vec3(-16, 14, 0), 0.3f, Vec3(6, 6, 9));
@@ -134,26 +78,22 @@ std::unique_ptr<WorldMap> stagedWorld() {
     bytes.base(3, Vec3(-30, -5, 0), 0.2f, Vec3(5, 5, 0)).base(4, Vec3(30, -5, 3), 0.0f, Vec3(4, 4, 1));
     bytes.base(1, Vec3(-28, 35, 5), 0.0f, Vec3(4, 4, 1)).base(3, Vec3(28, 35, 4), 0.0f, Vec3(4, 4, 1));
     bytes.base(2, Vec3(5, 40, 0), 0.0f, Vec3(4, 4, 0)).base(4, Vec3(-5, -30, 0), 0.0f, Vec3(3, 3, 0));
-    return bytes.decode();
+    WorldDecoder decoder;
+    if (!decoder.decode(bytes.end())) return nullptr;
+    return decoder.takeWorld();
 }
 
 void setVariable(std::string_view name, std::string_view value) {
     VariableDatabase::instance().set(name, value, AccessLevel::Program);
 }
 
-struct Picture {
-    std::vector<std::uint8_t> rgb;
-    const std::uint8_t* at(int x, int y) const {
-        return &rgb[(static_cast<std::size_t>(y) * kWidth + x) * 3];
-    }
-};
+using Picture = testing_support::WindowPicture;
 
-class ObstacleSceneBuilderTest : public ::testing::Test {
+class ObstacleSceneBuilderTest : public testing_support::SceneViewTest {
 protected:
+    ObstacleSceneBuilderTest() : SceneViewTest(kWidth, kHeight) {}
+
     void SetUp() override {
-        window = openSceneWindow();
-        if (window == nullptr) GTEST_SKIP() << "no display for an OpenGL context";
-        window->makeCurrent();
         static const bool loaded = [] {
             loadGameVariableDefaults();
             initVariableCache();
@@ -192,23 +132,15 @@ protected:
         for (const auto& [name, value] : kSettings) setVariable(name, value);
         VariableCache::blend = true;
         VariableCache::tankHeight = 2.05f;
-        view.emplace(*window);
-        renderer.emplace(*view);
+        SceneViewTest::SetUp();
+        if (window == nullptr) return;
         renderer->setQualityLevel(2);
-        while (glGetError() != GL_NO_ERROR) {
-        }
     }
 
     void TearDown() override {
-        if (window == nullptr) return;
-        renderer->setSceneIndex(nullptr);
-        renderer->setBackground(nullptr);
-        renderer->setSkyAlmanac(nullptr);
+        if (renderer) renderer->setBackground(nullptr);
         background.reset();
-        renderer.reset();
-        view.reset();
-        DrawState::resetAll();
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        SceneViewTest::TearDown();
     }
 
     /// Builds an index of the world with "zbuffer" as given, putting it back afterwards.
@@ -243,27 +175,32 @@ protected:
         }
         renderer->updateSunAndMoon(julianDay);
         renderer->setSceneIndex(&index);
-        view->setViewportMode(0);
-        ViewVolume& volume = renderer->getViewVolume();
-        volume.setLens(1.0f, 1.0f, 2000.0f, view->getWidth(), view->getHeight(), view->getViewHeight());
-        volume.placeEye(eye, target);
-        glEnable(GL_SCISSOR_TEST);
-        glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        renderer->render(true, false, true);
+        renderFrame(kLens, eye, target, true, false, true);
         glGetIntegerv(GL_VIEWPORT, viewport.data());
         glDisable(GL_SCISSOR_TEST);
         DrawState::resetAll();
         renderer->setSceneIndex(nullptr);
-        Picture picture{std::vector<std::uint8_t>(static_cast<std::size_t>(kWidth) * kHeight * 3)};
-        glFinish();
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, picture.rgb.data());
-        if (const char* folder = std::getenv("VORLAK_TEST_PICTURES"); folder != nullptr && *folder != '\0')
-            writePngFile(std::filesystem::path(folder) / (name + ".png"),
-                         {kWidth, kHeight, PngColourType::rgb, picture.rgb});
+        Picture picture = testing_support::readWindowPicture(kWidth, kHeight);
+        testing_support::keepPicture(name, picture);
         return picture;
+    }
+
+    /// The allocations of one steady frame over the index, with what the insertion adds to it each
+    /// frame. A few frames first let the software GL build what it keeps.
+    int allocationsOfASteadyFrame(SceneIndex& index, const std::function<void(SceneIndex&)>& insertMoving) {
+        renderer->setSceneIndex(&index);
+        const auto frame = [&] {
+            insertMoving(index);
+            renderer->render(true, false, true);
+            index.clearMoving();
+        };
+        for (int i = 0; i < 5; ++i) frame();
+        test::startCountingAllocations();
+        frame();
+        const int allocations = test::stopCountingAllocations();
+        renderer->setSceneIndex(nullptr);
+        DrawState::resetAll();
+        return allocations;
     }
 
     /// Where a world point lands in the window, in pixels from the bottom left.
@@ -284,9 +221,9 @@ protected:
                     static_cast<int>((clip[1] / clip[3] + 1.0f) * 0.5f * static_cast<float>(viewport[3]))};
     }
 
-    AppWindow* window = nullptr;
-    std::optional<MainView> view;
-    std::optional<ViewRenderer> renderer;
+    /// The clear colour is magenta, which no scene shows.
+    static constexpr Lens kLens{1.0f, 2000.0f, {1.0f, 0.0f, 1.0f, 1.0f}};
+
     std::unique_ptr<BackgroundRenderer> background;
     SkyClockAlmanac almanac;
     std::array<GLint, 4> viewport{0, 0, kWidth, kHeight};
@@ -400,21 +337,6 @@ TEST_F(ObstacleSceneBuilderTest, TranslucentFacesStippleWithoutBlending) {
     EXPECT_FALSE(field.getDrawState().getData().stippling);
 }
 
-/// A shot's light near a face; it draws nothing itself.
-class ShotLight : public SceneNode {
-public:
-    explicit ShotLight(const Point& position) {
-        light.setPosition(position);
-        light.setAttenuation(1, 0.05f);
-        setCenterFromVector(position);
-        setRadiusSquared(1.0f);
-    }
-    void contributeLights(ViewRenderer& renderer) override { renderer.addLight(light); }
-
-private:
-    Light light;
-};
-
 int differingPixels(const Picture& a, const Picture& b) {
     int count = 0;
     for (std::size_t i = 0; i < a.rgb.size(); i += 3) {
@@ -494,23 +416,13 @@ TEST_F(ObstacleSceneBuilderTest, TheTreeAndTheDepthBufferShowTheSameStagedScene)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
     // Once the faces stand, a frame of the depth-buffered index allocates nothing, even with a
-    // light that picks finer levels. A few frames first let the software GL build what it keeps.
+    // light that picks finer levels.
     setVariable("texture", "1");
     setVariable("zbuffer", "1");
     renderer->markSettingsChanged();
-    renderer->setSceneIndex(zbuffered.get());
-    ShotLight shot({0, 58, 4});
-    const auto frame = [&] {
-        zbuffered->insertMoving(shot);
-        renderer->render(true, false, true);
-        zbuffered->clearMoving();
-    };
-    for (int i = 0; i < 5; ++i) frame();
-    test::startCountingAllocations();
-    frame();
-    EXPECT_EQ(test::stopCountingAllocations(), 0);
-    renderer->setSceneIndex(nullptr);
-    DrawState::resetAll();
+    // A shot's light near the back wall.
+    testing_support::PointLightNode shot({0, 58, 4}, 0.05f);
+    EXPECT_EQ(allocationsOfASteadyFrame(*zbuffered, [&](SceneIndex& index) { index.insertMoving(shot); }), 0);
 }
 
 TEST_F(ObstacleSceneBuilderTest, AFaceTouchingAPlaneWithItsLastCornerStaysInFrontInTheTree) {
@@ -698,18 +610,7 @@ TEST_F(ObstacleSceneBuilderTest, TheWholeSceneByDayDuskAndNightInEveryQualityAnd
     EXPECT_LT(differingPixels(before, after), kWidth * kHeight / 200);
 
     // A steady frame of the whole scene over the depth-buffered index allocates nothing.
-    renderer->setSceneIndex(zbuffered.get());
-    const auto frame = [&] {
-        nodes.insertInto(*zbuffered);
-        renderer->render(true, false, true);
-        zbuffered->clearMoving();
-    };
-    for (int i = 0; i < 5; ++i) frame();
-    test::startCountingAllocations();
-    frame();
-    EXPECT_EQ(test::stopCountingAllocations(), 0);
-    renderer->setSceneIndex(nullptr);
-    DrawState::resetAll();
+    EXPECT_EQ(allocationsOfASteadyFrame(*zbuffered, [&](SceneIndex& index) { nodes.insertInto(index); }), 0);
 }
 
 } // namespace

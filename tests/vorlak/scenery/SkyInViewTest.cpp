@@ -2,10 +2,11 @@
 // installed, drawn in a window of its own at noon and at midnight over one place.
 
 #include "GlTestWindow.h"
+#include "SceneViewFixture.h"
 #include "config/VariableCache.h"
 #include "config/VariableDatabase.h"
-#include "media/PngWriter.h"
 #include "ogl/DrawState.h"
+#include "ogl/OpenGl.h"
 #include "render/MainView.h"
 #include "render/RenderSettings.h"
 #include "render/ViewRenderer.h"
@@ -17,9 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,13 +29,7 @@ namespace {
 constexpr int kWidth = 256;
 constexpr int kHeight = 192;
 
-AppWindow* openSkyWindow() { return testing_support::openTestWindow(kWidth, kHeight); }
-
-struct Picture {
-    std::vector<std::uint8_t> rgb;
-    const std::uint8_t* at(int x, int y) const {
-        return &rgb[(static_cast<std::size_t>(y) * kWidth + x) * 3];
-    }
+struct Picture : testing_support::WindowPicture {
     int brightness(int x, int y) const { return at(x, y)[0] + at(x, y)[1] + at(x, y)[2]; }
     /// Mean brightness of the rows y0 <= y < y1.
     double rows(int y0, int y1) const {
@@ -46,83 +40,78 @@ struct Picture {
     }
     /// Points much brighter than the pixel two to their right.
     int specks(int y0, int y1) const {
-        int count = 0;
+        int found = 0;
         for (int y = y0; y < y1; ++y)
             for (int x = 0; x + 2 < kWidth; ++x)
-                if (brightness(x, y) > brightness(x + 2, y) + 90) ++count;
-        return count;
+                if (brightness(x, y) > brightness(x + 2, y) + 90) ++found;
+        return found;
     }
 };
 
-Picture readPicture(const std::string& name) {
-    Picture picture{std::vector<std::uint8_t>(static_cast<std::size_t>(kWidth) * kHeight * 3)};
-    glFinish();
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, picture.rgb.data());
-    if (const char* folder = std::getenv("VORLAK_TEST_PICTURES"); folder != nullptr && *folder != '\0')
-        writePngFile(std::filesystem::path(folder) / (name + ".png"),
-                     {kWidth, kHeight, PngColourType::rgb, picture.rgb});
-    return picture;
-}
+/// The renderer with the real almanac and the background installed, at quality 2.
+class SkyInViewTest : public testing_support::SceneViewTest {
+protected:
+    SkyInViewTest() : SceneViewTest(kWidth, kHeight) {}
+    void SetUp() override {
+        auto& variables = VariableDatabase::instance();
+        for (const char* name : {"texture", "lighting", "smooth", "shadows", "blend"})
+            variables.set(name, "0", AccessLevel::Program);
+        variables.set("_worldSize", "400", AccessLevel::Program);
+        // The game's own pictures, for the textured sky at the end.
+        variables.set("directory", VORLAK_DATA_DIRECTORY, AccessLevel::Program);
+        variables.set("stdGroundTexture", "std_ground", AccessLevel::Program);
+        variables.set("zoneGroundTexture", "zone_ground", AccessLevel::Program);
+        // The clouds float 120 tank heights up.
+        VariableCache::tankHeight = 2.05f;
+        variables.set("latitude", "51.48", AccessLevel::Program);
+        variables.set("longitude", "0", AccessLevel::Program);
+        SceneViewTest::SetUp();
+        if (window == nullptr) return;
+        background.emplace();
+        renderer->setSkyAlmanac(&almanac);
+        renderer->setBackground(&*background);
+        renderer->setQualityLevel(2);
+    }
+    void TearDown() override {
+        if (renderer) renderer->setBackground(nullptr);
+        background.reset();
+        SceneViewTest::TearDown();
+    }
 
-TEST(SkyInViewTest, NoonAndMidnightOverGreenwich) {
-    AppWindow* window = openSkyWindow();
-    if (window == nullptr) GTEST_SKIP() << "no display for an OpenGL context";
-    auto& variables = VariableDatabase::instance();
-    for (const char* name : {"texture", "lighting", "smooth", "shadows", "blend"})
-        variables.set(name, "0", AccessLevel::Program);
-    variables.set("_worldSize", "400", AccessLevel::Program);
-    // The game's own pictures, for the textured sky at the end.
-    variables.set("directory", VORLAK_DATA_DIRECTORY, AccessLevel::Program);
-    variables.set("stdGroundTexture", "std_ground", AccessLevel::Program);
-    variables.set("zoneGroundTexture", "zone_ground", AccessLevel::Program);
-    // The clouds float 120 tank heights up.
-    VariableCache::tankHeight = 2.05f;
-    variables.set("latitude", "51.48", AccessLevel::Program);
-    variables.set("longitude", "0", AccessLevel::Program);
-
-    MainView mainView(*window);
-    ViewRenderer renderer(mainView);
     const SkyClockAlmanac almanac;
-    renderer.setSkyAlmanac(&almanac);
-    BackgroundRenderer background;
-    renderer.setBackground(&background);
-    renderer.setQualityLevel(2);
+    std::optional<BackgroundRenderer> background;
+};
 
+TEST_F(SkyInViewTest, NoonAndMidnightOverGreenwich) {
+    auto& variables = VariableDatabase::instance();
     const std::array<float, 2> south{0.0f, -1.0f};
     const auto drawAt = [&](double julianDay, const std::string& name, const std::array<float, 2>& facing) {
-        renderer.updateSunAndMoon(julianDay);
-        mainView.setViewportMode(0);
-        ViewVolume& volume = renderer.getViewVolume();
-        volume.setLens(1.0f, 1.0f, 2000.0f, mainView.getWidth(), mainView.getHeight(),
-                       mainView.getViewHeight());
-        volume.placeEye({0.0f, 0.0f, 2.0f}, {100.0f * facing[0], 100.0f * facing[1], 2.0f});
-        glEnable(GL_SCISSOR_TEST);
-        glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        renderer.render(true, false, true);
+        renderer->updateSunAndMoon(julianDay);
+        renderFrame({1.0f, 2000.0f, {1.0f, 0.0f, 1.0f, 1.0f}}, {0.0f, 0.0f, 2.0f},
+                    {100.0f * facing[0], 100.0f * facing[1], 2.0f}, true, false, true);
         glDisable(GL_SCISSOR_TEST);
         DrawState::resetAll();
-        return readPicture(name);
+        Picture picture{testing_support::readWindowPicture(kWidth, kHeight)};
+        testing_support::keepPicture(name, picture);
+        return picture;
     };
 
     // 2000 June 21: the sun crosses the meridian of Greenwich at 12:02 UT, 62 degrees up.
     const double noon = 2451716.5 + 12.03 / 24.0;
     // Looking south, where the noon sun stands, level with the ground.
     const Picture day = drawAt(noon, "view-noon", south);
-    EXPECT_GT(renderer.getSunBrightness(), 0.99f);
-    EXPECT_FALSE(background.areStarsOn());
+    EXPECT_GT(renderer->getSunBrightness(), 0.99f);
+    EXPECT_FALSE(background->areStarsOn());
     const Picture night = drawAt(noon + 0.5, "view-midnight", south);
-    EXPECT_EQ(renderer.getSunBrightness(), 0.0f);
-    EXPECT_TRUE(background.areStarsOn());
+    EXPECT_EQ(renderer->getSunBrightness(), 0.0f);
+    EXPECT_TRUE(background->areStarsOn());
     // Half past eight in the evening, facing the sun that has just set in the north-west.
     const double evening = noon + 8.5 / 24.0;
     const SkyState sky = almanac.compute(evening, 51.48f, 0.0f);
     const float across = std::hypot(sky.sunDirection[0], sky.sunDirection[1]);
     const Picture dusk =
         drawAt(evening, "view-dusk", {sky.sunDirection[0] / across, sky.sunDirection[1] / across});
-    EXPECT_TRUE(background.isTwilight());
+    EXPECT_TRUE(background->isTwilight());
     EXPECT_LT(sky.sunDirection[2], 0.0f);
     EXPECT_GT(sky.sunDirection[1], 0.0f);
     // The glow above the horizon is red beneath the sun.
@@ -147,13 +136,13 @@ TEST(SkyInViewTest, NoonAndMidnightOverGreenwich) {
     EXPECT_LT(dusk.rows(lowSky, kHeight), day.rows(lowSky, kHeight));
 
     // With the game's pictures: the mountain ring above the horizon, a textured ground and clouds.
-    EXPECT_EQ(background.getMountainCount(), 8);
-    EXPECT_TRUE(background.hasClouds());
+    EXPECT_EQ(background->getMountainCount(), 8);
+    EXPECT_TRUE(background->hasClouds());
     for (const char* name : {"texture", "lighting", "smooth", "shadows", "blend"})
         variables.set(name, "1", AccessLevel::Program);
     VariableCache::blend = true;
-    renderer.markSettingsChanged();
-    renderer.setQualityLevel(3);
+    renderer->markSettingsChanged();
+    renderer->setQualityLevel(3);
     const Picture textured = drawAt(noon, "view-noon-textured", south);
     drawAt(evening, "view-dusk-textured", {sky.sunDirection[0] / across, sky.sunDirection[1] / across});
     drawAt(noon + 0.5, "view-midnight-textured", south);
@@ -170,17 +159,12 @@ TEST(SkyInViewTest, NoonAndMidnightOverGreenwich) {
     // its own allocations come through the same operator new.
     for (const char* name : {"texture", "lighting", "smooth", "shadows"})
         variables.set(name, "1", AccessLevel::Program);
-    renderer.markSettingsChanged();
-    renderer.updateSunAndMoon(noon);
-    for (int i = 0; i < 5; ++i) renderer.render(true, false, true);
+    renderer->markSettingsChanged();
+    renderer->updateSunAndMoon(noon);
+    for (int i = 0; i < 5; ++i) renderer->render(true, false, true);
     test::startCountingAllocations();
-    renderer.render(true, false, true);
+    renderer->render(true, false, true);
     EXPECT_EQ(test::stopCountingAllocations(), 0);
-
-    DrawState::resetAll();
-
-    renderer.setBackground(nullptr);
-    renderer.setSkyAlmanac(nullptr);
 }
 
 } // namespace

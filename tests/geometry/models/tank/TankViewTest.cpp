@@ -1,6 +1,7 @@
 // The tank node through the view renderer: the level of detail its apparent size chooses, the
 // quality level's limits, and what the hidden flags leave in the queues.
 
+#include "SceneViewFixture.h"
 #include "ViewsFixtures.h"
 
 #include "config/VariableCache.h"
@@ -21,12 +22,10 @@ void setVariable(const char* name, const char* value) {
     VariableDatabase::instance().set(name, value, AccessLevel::Program);
 }
 
-class TankViewTest : public ::testing::Test {
+class TankViewTest : public testing_support::SceneViewTest {
 protected:
+    TankViewTest() : SceneViewTest(views_test::kViewsWindowWidth, views_test::kViewsWindowHeight) {}
     void SetUp() override {
-        window = views_test::openViewsWindow();
-        if (!window) GTEST_SKIP() << "no display for an OpenGL context";
-        window->makeCurrent();
         for (const auto& [name, value] : {std::pair{"maxQuality", "3"}, std::pair{"zbuffer", "1"},
                                           std::pair{"lighting", "0"}, std::pair{"_tankLength", "6"},
                                           std::pair{"_tankWidth", "2.8"}, std::pair{"_worldSize", "800"}}) {
@@ -34,17 +33,15 @@ protected:
         }
         VariableCache::blend = true;
         VariableCache::tankHeight = 2.05f;
-        view.emplace(*window);
-        renderer.emplace(*view);
+        SceneViewTest::SetUp();
+        if (!window) return;
         tank.emplace(std::array{0.0f, 0.0f, 0.0f}, std::array{1.0f, 0.0f, 0.0f});
         // Translucent, so the chosen piece goes to the ordered list where the test can see it.
         tank->setColorRGBA(1.0f, 0.0f, 0.0f, 0.5f);
     }
     void TearDown() override {
-        if (!window) return;
         tank.reset();
-        renderer.reset();
-        view.reset();
+        SceneViewTest::TearDown();
         VariableCache::blend = false;
     }
 
@@ -60,9 +57,6 @@ protected:
         return ordered.size() == 1 ? ordered.entry(0).node : nullptr;
     }
 
-    AppWindow* window = nullptr;
-    std::optional<MainView> view;
-    std::optional<ViewRenderer> renderer;
     std::optional<TankSceneNode> tank;
     int shadows = 0;
 };
