@@ -1,7 +1,7 @@
 #include "ViewsFixtures.h"
 
+#include "FakeAppWindow.h"
 #include "render/MainView.h"
-#include "system/AppWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -39,40 +39,10 @@ TEST(MainView, LaysOutEveryViewportMode) {
     EXPECT_EQ(layoutViewport(0, 640, 480, 1, false, 1000).viewHeight, 8);
 }
 
-/// A window that only reports a size and a pointer and counts grabs.
-class FakeWindow : public AppWindow {
-public:
-    FakeWindow() : AppWindow(nullptr) {}
-    bool isValid() const override { return true; }
-    void showWindow(bool) override {}
-    void getPosition(int& x, int& y) override { x = y = 0; }
-    void getSize(int& w, int& h) override { w = width, h = height; }
-    void setTitle(std::string_view) override {}
-    void setPosition(int, int) override {}
-    void setSize(int w, int h) override { width = w, height = h; }
-    void setMinSize(int, int) override {}
-    void setFullScreen() override {}
-    void setMousePosition(int x, int y) override { mouseX = x, mouseY = y; }
-    void getMousePosition(int& x, int& y) override { x = mouseX, y = mouseY; }
-    void grabMouse() override { ++grabs; }
-    void ungrabMouse() override { ++grabs; }
-    void showMouse() override {}
-    void hideMouse() override {}
-    void setGamma(float) override {}
-    float getGamma() const override { return 1.0f; }
-    bool canSetGamma() const override { return false; }
-    void makeCurrent() override {}
-    void swapBuffers() override {}
-    void createContext() override {}
-    void destroyContext() override {}
-
-    int width = 640, height = 480, mouseX = 0, mouseY = 0, grabs = 0;
-};
-
 TEST(MainView, MeasuresThePointerFromThePictureCentre) {
     // The layout sets the GL viewport, so a context must be current.
     if (!openViewsWindow()) GTEST_SKIP() << "no display for an OpenGL context";
-    FakeWindow window;
+    test::FakeAppWindow window;
     MainView view(window);
     for (int mode : {0, 2, 3}) {
         view.setViewportMode(mode);

@@ -1,4 +1,4 @@
-#include "system/AppWindow.h"
+#include "FakeAppWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -9,32 +9,7 @@ namespace vorlak {
 namespace {
 
 /// Only the hook lists matter here.
-class HookWindow final : public AppWindow {
-public:
-    HookWindow() : AppWindow(nullptr) {}
-    bool isValid() const override { return true; }
-    void showWindow(bool) override {}
-    void getPosition(int&, int&) override {}
-    void getSize(int&, int&) override {}
-    void setTitle(std::string_view) override {}
-    void setPosition(int, int) override {}
-    void setSize(int, int) override {}
-    void setMinSize(int, int) override {}
-    void setFullScreen() override {}
-    void setMousePosition(int, int) override {}
-    void getMousePosition(int&, int&) override {}
-    void grabMouse() override {}
-    void ungrabMouse() override {}
-    void showMouse() override {}
-    void hideMouse() override {}
-    void setGamma(float) override {}
-    float getGamma() const override { return 1.0f; }
-    bool canSetGamma() const override { return false; }
-    void makeCurrent() override {}
-    void swapBuffers() override {}
-    void createContext() override {}
-    void destroyContext() override {}
-};
+using HookWindow = test::FakeAppWindow;
 
 struct Recorder {
     std::string calls;
