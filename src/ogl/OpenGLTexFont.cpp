@@ -464,8 +464,7 @@ OpenGLTexFont getFont(int index, bool required) {
             OpenGLTexFont font(picture->width, picture->height, picture->pixels);
             if (font.isValid()) {
                 for (int team = 0; team < 7; ++team) {
-                    const Vec3& radar = teamRadarColor(teamFromNumber(team));
-                    font.setColor(team, {radar.x, radar.y, radar.z});
+                    font.setColor(team, toArray(teamRadarColor(teamFromNumber(team))));
                 }
                 slot = font;
                 anyBuiltinFontLoaded = true;

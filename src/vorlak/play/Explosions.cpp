@@ -39,7 +39,7 @@ std::unique_ptr<BillboardSceneNode> randomExplosion() {
 void startExplosion(std::unique_ptr<BillboardSceneNode> explosion, const Vec3& position, float size,
                     float duration) {
     const float tankLength = VariableDatabase::instance().eval("_tankLength");
-    explosion->moveTo(std::array<float, 3>{position.x, position.y, position.z});
+    explosion->moveTo(toArray(position));
     explosion->setSizeSquare(size);
     explosion->setDuration(duration);
     explosion->setLightScale(size / tankLength);

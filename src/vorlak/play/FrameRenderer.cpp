@@ -46,8 +46,6 @@ float gameVariable(std::string_view name) { return variables().eval(name); }
 using Point = std::array<float, 3>;
 using Camera = FrameRenderer::Camera;
 
-Point toPoint(const Vec3& v) { return {v.x, v.y, v.z}; }
-
 /// One eye's offset for the stereo views, read once per view mode.
 struct StereoParameters {
     float separation = 0.0f;
@@ -128,7 +126,7 @@ void FrameRenderer::applyRoamingCamera(Camera& camera) const {
     if (hud != nullptr) hud->setAltitude(-1.0f);
     setRoamingLabel(false);
 
-    const Point roamPoint = toPoint(roam.position);
+    const Point roamPoint = toArray(roam.position);
     float heading = roam.theta;
     // A target from an earlier game, or one that has left, gives the free camera.
     const Player* target = roam.view != RoamView::Free && state.world != nullptr
@@ -143,11 +141,11 @@ void FrameRenderer::applyRoamingCamera(Camera& camera) const {
         switch (roam.view) {
         case RoamView::Tracking:
             camera.eye = roamPoint;
-            camera.target = toPoint(p);
+            camera.target = toArray(p);
             break;
         case RoamView::Following:
             camera.eye = {p.x - 40.0f * f.x, p.y - 40.0f * f.y, p.z + 6.0f * muzzle};
-            camera.target = toPoint(p);
+            camera.target = toArray(p);
             break;
         case RoamView::DrivingWith:
             camera.eye = {p.x, p.y, p.z + muzzle};
@@ -156,7 +154,7 @@ void FrameRenderer::applyRoamingCamera(Camera& camera) const {
             break;
         case RoamView::Flag:
             camera.eye = roamPoint;
-            camera.target = toPoint(flag->position);
+            camera.target = toArray(flag->position);
             break;
         case RoamView::Free:
             break;

@@ -28,8 +28,6 @@ Texture& flagTexture() {
     return *texture;
 }
 
-std::array<float, 3> toArray(const Vec3& v) { return {v.x, v.y, v.z}; }
-
 float gravity() { return VariableDatabase::instance().eval(GameVariables::Gravity); }
 
 /// The foot's centre, the half extents and the height, as the inside nodes take them.
@@ -37,8 +35,7 @@ template <typename Node>
 std::unique_ptr<EighthDimSceneNode> makeInsideNode(const Obstacle& obstacle) {
     const Vec3& p = obstacle.getPosition();
     return std::make_unique<Node>(
-        std::array<float, 3>{p.x, p.y, p.z},
-        std::array<float, 3>{obstacle.getWidth(), obstacle.getBreadth(), obstacle.getHeight()},
+        toArray(p), std::array<float, 3>{obstacle.getWidth(), obstacle.getBreadth(), obstacle.getHeight()},
         obstacle.getRotation());
 }
 

@@ -108,9 +108,9 @@ TextureChoice chooseTexture(std::initializer_list<TextureName> names) {
 
 /// The wall node of a face, with the texture rectangle of the face where it has one.
 std::unique_ptr<WallSceneNode> makeFaceNode(const ObstacleFace& face) {
-    const std::array<float, 3> base{face.base.x, face.base.y, face.base.z};
-    const std::array<float, 3> s{face.sEdge.x, face.sEdge.y, face.sEdge.z};
-    const std::array<float, 3> t{face.tEdge.x, face.tEdge.y, face.tEdge.z};
+    const std::array<float, 3> base = toArray(face.base);
+    const std::array<float, 3> s = toArray(face.sEdge);
+    const std::array<float, 3> t = toArray(face.tEdge);
     std::unique_ptr<WallSceneNode> node;
     if (face.shape == ObstacleFace::Shape::Triangle) {
         node = std::make_unique<TriWallSceneNode>(base, s, t, face.uRepeat, face.vRepeat, face.makeLevels);

@@ -21,8 +21,6 @@ namespace vorlak {
 
 namespace {
 
-std::array<float, 3> asArray(const Vec3& v) { return {v.x, v.y, v.z}; }
-
 float variable(std::string_view name) { return VariableDatabase::instance().eval(name); }
 
 /// A missile that cannot say where it is heading has nowhere to fly.
@@ -37,7 +35,7 @@ float horizontalLength(float x, float y) { return std::sqrt(x * x + y * y); }
 } // namespace
 
 GuidedMissileShotStrategy::GuidedMissileShotStrategy(ShotInstance& shot)
-    : ShotStrategy(shot), bolt_(std::make_unique<BoltSceneNode>(asArray(shot.getPosition()))) {
+    : ShotStrategy(shot), bolt_(std::make_unique<BoltSceneNode>(toArray(shot.getPosition()))) {
     const Texture* texture = TextureLibrary::instance().getTexture("missile", false);
     if (texture && texture->isValid()) {
         bolt_->setTexture(*texture);
@@ -244,7 +242,7 @@ float GuidedMissileShotStrategy::checkHit(const ControlledPlayer& tank, Vec3& po
 }
 
 void GuidedMissileShotStrategy::addToScene(SceneIndex& scene, bool) {
-    bolt_->moveShot(asArray(shot().getPosition()), asArray(shot().getVelocity()));
+    bolt_->moveShot(toArray(shot().getPosition()), toArray(shot().getVelocity()));
     scene.insertMoving(*bolt_);
 }
 

@@ -24,8 +24,6 @@ namespace vorlak {
 
 namespace {
 
-std::array<float, 3> asArray(const Vec3& v) { return {v.x, v.y, v.z}; }
-
 float variable(std::string_view name) { return VariableDatabase::instance().eval(name); }
 
 bool userIsColorblind() {
@@ -49,7 +47,7 @@ const Texture* validTexture(const std::string& name) {
 PolylineShotStrategy::PolylineShotStrategy(ShotInstance& shot, bool superBullet)
     : ShotStrategy(shot), shooterTeam_(shooterTeamOf(shot.fireRecord())), superBullet_(superBullet),
       previousTime_(shot.getStartTime()), currentTime_(shot.getStartTime()),
-      bolt_(std::make_unique<BoltSceneNode>(asArray(shot.getPosition()))) {
+      bolt_(std::make_unique<BoltSceneNode>(toArray(shot.getPosition()))) {
     path_.endTime = shot.getStartTime();
     bolt_->setColorArray(&teamRadarColor(shooterTeam_).x);
     if (const Texture* texture =
@@ -163,7 +161,7 @@ void PolylineShotStrategy::setBoltLook(bool colorblind) {
 }
 
 void PolylineShotStrategy::addToScene(SceneIndex& scene, bool colorblind) {
-    bolt_->moveShot(asArray(shot().getPosition()), asArray(shot().getVelocity()));
+    bolt_->moveShot(toArray(shot().getPosition()), toArray(shot().getVelocity()));
     if (colorblind != bolt_->hasColorOverride()) setBoltLook(colorblind);
     scene.insertMoving(*bolt_);
 }
@@ -210,8 +208,7 @@ BeamShotStrategy::BeamShotStrategy(ShotInstance& shot, std::string_view lifetime
     for (const ShotPathSegment& segment : segments()) {
         const Vec3& d = segment.ray.getDirection();
         const float span = segment.end - segment.start;
-        auto beam = std::make_unique<LaserSceneNode>(
-            asArray(segment.ray.getOrigin()), std::array<float, 3>{d.x * span, d.y * span, d.z * span});
+        auto beam = std::make_unique<LaserSceneNode>(toArray(segment.ray.getOrigin()), toArray(d * span));
         if (texture) beam->setTexture(*texture);
         beams_.push_back(std::move(beam));
     }

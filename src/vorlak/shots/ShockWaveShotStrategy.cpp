@@ -17,8 +17,6 @@ namespace vorlak {
 
 namespace {
 
-std::array<float, 3> asArray(const Vec3& v) { return {v.x, v.y, v.z}; }
-
 float variable(std::string_view name) { return VariableDatabase::instance().eval(name); }
 
 } // namespace
@@ -27,7 +25,7 @@ ShockWaveShotStrategy::ShockWaveShotStrategy(ShotInstance& shot) : ShotStrategy(
     radius_ = variable(GameVariables::ShockInRadius);
     radiusSquared_ = radius_ * radius_;
     fireRecord().lifetime *= variable(GameVariables::ShockAdLife);
-    sphere_ = std::make_unique<SphereSceneNode>(asArray(shot.getPosition()), radius_);
+    sphere_ = std::make_unique<SphereSceneNode>(toArray(shot.getPosition()), radius_);
     const Vec3& color = teamRadarColor(shooterTeamOf(fireRecord()));
     sphere_->setColorRGBA(color.x, color.y, color.z, 0.75f);
 }
@@ -47,7 +45,7 @@ void ShockWaveShotStrategy::update(float dt) {
         setExpired();
         return;
     }
-    sphere_->moveTo(asArray(shot().getPosition()), radius_);
+    sphere_->moveTo(toArray(shot().getPosition()), radius_);
 
     const UserPlayer* user = UserPlayer::current();
     const Player* shooter = findPlayerById(fireRecord().shot.playerId);

@@ -48,8 +48,6 @@ float sizeFactor(const FlagKind& flag) {
     return 1.0f;
 }
 
-TankSceneNode::Vector toArray(const Vec3& v) { return {v.x, v.y, v.z}; }
-
 bool worldIsRabbitChase() {
     const GameWorld* world = GameWorld::getWorld();
     return world != nullptr && world->isRabbitChase();
