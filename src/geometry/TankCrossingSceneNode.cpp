@@ -129,13 +129,7 @@ void TankCrossingSceneNode::applyRenderSettings(ViewRenderer&) { rebuildState();
 
 void TankCrossingSceneNode::rebuildState() {
     DrawStateBuilder builder(gstate);
-    if (VariableCache::blend) {
-        builder.setBlend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        builder.setStipplePattern(1.0f);
-    } else {
-        builder.clearBlending();
-        builder.setStipplePattern(0.5f);
-    }
+    builder.setTranslucency(VariableCache::blend, 0.5f);
     gstate = builder.getState();
 }
 

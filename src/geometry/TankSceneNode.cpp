@@ -119,13 +119,7 @@ void TankSceneNode::rebuildStates() {
     builder.useTexture(variables.isTrue("texture"));
     builder.useMaterial(variables.isTrue("lighting"));
     builder.setSmooth(variables.isTrue("smooth"));
-    if (VariableCache::blend && transparent) {
-        builder.setBlend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        builder.setStipplePattern(1.0f);
-    } else {
-        builder.clearBlending();
-        builder.setStipplePattern(transparent ? 0.5f : 1.0f);
-    }
+    builder.setTranslucency(VariableCache::blend && transparent, transparent ? 0.5f : 1.0f);
     gstate = builder.getState();
 
     DrawStateBuilder lights(lightsState);

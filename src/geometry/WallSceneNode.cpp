@@ -96,14 +96,8 @@ void WallSceneNode::applyRenderSettings(ViewRenderer&) {
     }
     builder.useTextureReplace(variables.isTrue("_texturereplace"));
     builder.useMaterial(lit);
-    if (VariableCache::blend && alpha != 1.0f) {
-        builder.setBlend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        builder.setStipplePattern(1.0f);
-    } else {
-        // Without blending, translucency becomes a screen-door stipple.
-        builder.clearBlending();
-        builder.setStipplePattern(alpha);
-    }
+    // Without blending, translucency becomes a screen-door stipple.
+    builder.setTranslucency(VariableCache::blend && alpha != 1.0f, alpha);
     style = static_cast<Style>(styleIndex);
     drawState = builder.getState();
 }

@@ -372,6 +372,16 @@ void DrawStateBuilder::setStipplePattern(float opacity) {
     data.stippling = data.stippleLevel < kStippleLevels - 1;
 }
 
+void DrawStateBuilder::setTranslucency(bool blend, float stippleOpacity) {
+    if (blend) {
+        setBlend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        setStipplePattern(1.0f);
+    } else {
+        clearBlending();
+        setStipplePattern(stippleOpacity);
+    }
+}
+
 void DrawStateBuilder::setCullFace(GLenum face) {
     data.cullFace = face;
     data.culling = face != 0;

@@ -109,6 +109,10 @@ public:
     void setBlend(GLenum source, GLenum destination);
     void clearBlending() { setBlend(GL_ONE, GL_ZERO); }
     void setStipplePattern(float opacity);
+    /// Alpha blending without a stipple where `blend` holds, else no blending and a screen-door
+    /// stipple of the given opacity (1 is none). Both are set, so neither outlives a change of
+    /// the choice.
+    void setTranslucency(bool blend, float stippleOpacity);
     void setSmooth(bool on) { data.smoothing = on; }
     void clearSmoothing() { setSmooth(false); }
     /// 0 turns culling off.

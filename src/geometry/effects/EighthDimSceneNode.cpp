@@ -48,14 +48,7 @@ void EighthDimSceneNode::setPolygon(int index, const Triangle& vertices) {
 void EighthDimSceneNode::applyRenderSettings(ViewRenderer&) {
     DrawStateBuilder builder(state);
     builder.setCullFace(0);
-    // Each branch sets both blending and stippling, so neither outlives a change of "blend".
-    if (VariableCache::blend) {
-        builder.setBlend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        builder.setStipplePattern(1.0f);
-    } else {
-        builder.clearBlending();
-        builder.setStipplePattern(0.75f);
-    }
+    builder.setTranslucency(VariableCache::blend, 0.75f);
     state = builder.getState();
 }
 

@@ -85,13 +85,7 @@ void FlagSceneNode::applyRenderSettings(ViewRenderer& renderer) {
     texturing = variables.isTrue("texture") && VariableCache::blend;
     DrawStateBuilder builder(state);
     builder.useTexture(texturing);
-    if (VariableCache::blend && (transparent || texturing)) {
-        builder.setBlend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        builder.setStipplePattern(1.0f);
-    } else {
-        builder.clearBlending();
-        builder.setStipplePattern(transparent ? 0.5f : 1.0f);
-    }
+    builder.setTranslucency(VariableCache::blend && (transparent || texturing), transparent ? 0.5f : 1.0f);
     builder.setCullFace(faces ? GL_BACK : 0);
     state = builder.getState();
 

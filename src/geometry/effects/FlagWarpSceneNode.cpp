@@ -51,13 +51,7 @@ int FlagWarpSceneNode::layerCount(float factor) {
 
 void FlagWarpSceneNode::applyRenderSettings(ViewRenderer&) {
     DrawStateBuilder builder(state);
-    if (VariableCache::blend) {
-        builder.setBlend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        builder.setStipplePattern(1.0f);
-    } else {
-        builder.clearBlending();
-        builder.setStipplePattern(0.5f);
-    }
+    builder.setTranslucency(VariableCache::blend, 0.5f);
     state = builder.getState();
 }
 

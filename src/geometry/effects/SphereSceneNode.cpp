@@ -145,13 +145,7 @@ std::span<SceneNode* const> SphereSceneNode::visiblePieces() {
 void SphereSceneNode::applyRenderSettings(ViewRenderer&) {
     lighting = VariableDatabase::instance().isTrue("lighting");
     DrawStateBuilder builder(state);
-    if (VariableCache::blend && transparent) {
-        builder.setBlend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        builder.setStipplePattern(1.0f);
-    } else {
-        builder.clearBlending();
-        builder.setStipplePattern(transparent ? 0.5f : 1.0f);
-    }
+    builder.setTranslucency(VariableCache::blend && transparent, transparent ? 0.5f : 1.0f);
     state = builder.getState();
     appliedCounter = RenderSettings::counter();
 }
