@@ -82,10 +82,6 @@ void TankDrawNode::setSortFlags(bool below, bool inFront) {
     eyeInFront = inFront;
 }
 
-const std::array<float, 2>& TankDrawNode::partOffset(TankPart part) const { return offsets[indexOf(part)]; }
-
-const TankDrawNode::Spin& TankDrawNode::partSpin(TankPart part) const { return spins[indexOf(part)]; }
-
 const std::array<float, 3>& TankDrawNode::partCentre(TankPart part) { return tankPartCentres[indexOf(part)]; }
 
 void TankDrawNode::freeListsCallback(void* self) { static_cast<TankDrawNode*>(self)->forgetLists(); }

@@ -45,7 +45,6 @@ public:
     virtual void forgetLists() = 0;
 
     void setShadow() { shadow = true; }
-    bool isShadow() const { return shadow; }
     void setSortFlags(bool eyeBelow, bool eyeInFront);
     bool isEyeBelow() const { return eyeBelow; }
     bool isEyeInFront() const { return eyeInFront; }
@@ -54,8 +53,6 @@ public:
         std::array<float, 3> axis;
         float degrees;
     };
-    const std::array<float, 2>& partOffset(TankPart part) const;
-    const Spin& partSpin(TankPart part) const;
 
     /// The part pivots of the explosion, model units.
     static const std::array<float, 3>& partCentre(TankPart part);

@@ -103,7 +103,6 @@ void TankSceneNode::setFullyHidden(bool hidden) {
 }
 
 void TankSceneNode::setTankDetailMode(int mode) { detailMode = mode; }
-int TankSceneNode::getTankDetailMode() { return detailMode; }
 
 void TankSceneNode::applyRenderSettings(ViewRenderer& renderer) {
     // The renderer's quality level decides which levels of detail are shown.

@@ -51,7 +51,6 @@ public:
 
     /// -1 always the finest level; 2 the coarse two; 3 all three; 0 and 1 always the coarsest.
     static void setTankDetailMode(int mode);
-    static int getTankDetailMode();
 
     void applyRenderSettings(ViewRenderer& renderer) override;
     /// The draw states from "zbuffer", "texture", "lighting", "smooth" and "blend".
@@ -81,7 +80,6 @@ public:
     LowDetailTankDrawNode& lowDetail() { return lowNode; }
     MediumDetailTankDrawNode& mediumDetail() { return mediumNode; }
     HighDetailTankDrawNode& highDetail() { return highNode; }
-    LowDetailTankDrawNode& shadowNode() { return shadowDrawNode; }
 
 private:
     void useSize(TankSize newSize, float factor);

@@ -339,8 +339,6 @@ void DrawState::init() {
     addContextHook(&buildStippleLists, nullptr);
 }
 
-int DrawState::groupCount() { return static_cast<int>(groups().size()); }
-
 bool DrawState::shareGroup(const DrawState& first, const DrawState& second) {
     return first.record->group == second.record->group;
 }

@@ -63,7 +63,6 @@ public:
     /// Whether the bundle holds a material, likewise.
     bool isLighted() const;
     const DrawStateData& getData() const;
-    bool isSameBundle(const DrawState& other) const { return record == other.record; }
 
     /// Queues the piece into the batch of this bundle's group. The handle must live until the
     /// queues are drawn or cleared.
@@ -80,8 +79,6 @@ public:
     /// Once, when the first context is current: GL defaults and the stipple patterns.
     static void init();
 
-    /// The number of groups alive, for tests of the grouping.
-    static int groupCount();
     /// Whether both bundles are in one group.
     static bool shareGroup(const DrawState& first, const DrawState& second);
 

@@ -46,7 +46,6 @@ public:
     AppWindow& getWindow() const { return window; }
 
     void setViewportMode(int mode);
-    int getViewportMode() const { return viewportMode; }
     /// The divisor of the zoomed mode, from the next layout on; below 1 counts as 1.
     void setZoomFactor(int zoom);
     /// The panel's opacity decides it: an opaque panel confines the picture above it. Takes effect at

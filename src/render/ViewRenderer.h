@@ -74,7 +74,6 @@ public:
     void setMouseBoxSize(int step);
     int mouseBoxSize() const { return mouseBoxSizeStep; }
     void setDimmed(bool on) { dimmed = on; }
-    bool isDimmed() const { return dimmed; }
     /// The next frame clears the depth buffer whatever slice it is at.
     void requestDepthClear() { forceDepthClear = true; }
     /// Splits the depth range into slices, so the depth buffer is cleared once in many frames.
@@ -88,7 +87,6 @@ public:
     bool isBlank() const { return blank; }
     /// Handed to the background, which shows the zone in other colours.
     void setZoneView(bool on) { zoneView = on; }
-    bool isZoneView() const { return zoneView; }
     /// The viewer's tank: an observer gets no fog or fade; the teleporter proximity (0 far, 1 inside)
     /// fades the picture to yellow.
     void setViewer(bool observer, float teleporterProximity);
@@ -127,8 +125,6 @@ public:
     void setSkyAlmanac(const SkyAlmanac* almanac);
     /// Moves the sun and moon to the time, at "latitude" and "longitude", and lights the scene.
     void updateSunAndMoon(double julianDay);
-    /// The day of the sky last placed.
-    double getJulianDay() const { return julianDay; }
     const std::array<float, 3>& getSunColor() const { return sunColor; }
     /// The sun colour with its largest part raised to 1.
     const std::array<float, 3>& getSunScaledColor() const { return sunScaledColor; }

@@ -38,14 +38,10 @@ public:
     const std::array<float, 3>& getRight() const { return right; }
     const std::array<float, 3>& getUp() const { return up; }
     const Matrix& getViewMatrix() const { return viewMatrix; }
-    const Matrix& getFacingMatrix() const { return facingMatrix; }
     const Matrix& getProjectionMatrix() const { return projectionMatrix; }
-    const Matrix& getFarProjectionMatrix() const { return farProjectionMatrix; }
     /// 0 the near plane, 1 to 4 the left, right, bottom and top planes; normals point inwards.
     const Plane& sidePlane(int index) const { return planes[static_cast<std::size_t>(index)]; }
     float getFov() const { return fov; }
-    float getNear() const { return nearDistance; }
-    float getFar() const { return farDistance; }
     /// Times r^2 / d^2, the apparent size of a sphere of radius r at distance d.
     float areaFactor() const { return area; }
 

@@ -26,9 +26,6 @@ public:
     bool drawsInOrder() const override { return false; }
     std::unique_ptr<SceneIndexIterator> newIterator() override;
 
-    int fixedCount() const { return static_cast<int>(fixed.size()); }
-    int movingCount() const { return static_cast<int>(moving.size()); }
-
 private:
     friend class ZBufferSceneIterator;
 

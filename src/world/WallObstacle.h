@@ -23,9 +23,6 @@ public:
                          float halfLength, float halfWidth, float tankHeight, Vec3& normal) const override;
     std::unique_ptr<ObstacleFaceGenerator> newFaceGenerator() const override;
 
-    /// The plane: normal x, y, z and d, with normal . p + d = 0 on it.
-    const Vec4& getPlane() const { return plane_; }
-
 private:
     Vec4 plane_{1.0f, 0.0f, 0.0f, 0.0f};
 };

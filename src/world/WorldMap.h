@@ -45,7 +45,6 @@ public:
     virtual ~WorldMap() = default;
 
     // The rules.
-    std::uint16_t getGameStyle() const { return gameStyle_; }
     bool hasTeamFlags() const { return hasStyle(gameStyle_, GameStyle::TeamFlags); }
     bool hasJumping() const { return hasStyle(gameStyle_, GameStyle::Jumping); }
     bool hasInertia() const { return hasStyle(gameStyle_, GameStyle::Inertia); }

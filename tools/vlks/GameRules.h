@@ -121,7 +121,6 @@ public:
         return teams_[static_cast<std::size_t>(teamIndex(team))];
     }
     std::span<const std::uint8_t> worldData() const { return worldData_; }
-    const std::string& worldHash() const { return worldHash_; }
     /// The rabbit's id, or -1.
     int rabbit() const { return rabbit_; }
     /// What a ping reply tells of this game; the server's identity is the front's to fill.
@@ -177,7 +176,6 @@ private:
     void advanceFlags();
     void updateTeamFlags();
     void sendFlagUpdate(std::span<const int> indices, std::optional<std::uint8_t> to = std::nullopt);
-    int teamFlagIndex(TeamId team) const;
     /// The super flag kinds of one quality that this game hands out.
     std::vector<const FlagKind*> superFlagKinds(bool bad) const;
     /// The kind for a super flag's slot: the slot's own kind when every kind is in play, else a

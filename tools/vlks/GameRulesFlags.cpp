@@ -23,10 +23,6 @@ constexpr float kFlagLaunchSpeed = 10.0f;
 
 // ---- flags ------------------------------------------------------------------------------
 
-int GameRules::teamFlagIndex(TeamId team) const {
-    return isColorTeam(team) && teamFlagCount_ > 0 ? teamIndex(team) - 1 : -1;
-}
-
 void GameRules::placeStartingFlags() {
     static constexpr std::array kTeamFlags{&Flags::RedTeam, &Flags::GreenTeam, &Flags::BlueTeam,
                                            &Flags::PurpleTeam};

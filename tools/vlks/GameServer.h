@@ -49,7 +49,6 @@ public:
     void serve(int waitMs);
     bool isFinished() const { return rules_.isFinished(); }
     const GameRules& rules() const { return rules_; }
-    std::size_t connectionCount() const { return connections_.size(); }
 
     void send(std::uint8_t playerId, MessageCode code, std::span<const std::uint8_t> payload) override;
     void close(std::uint8_t playerId) override;

@@ -53,11 +53,9 @@ public:
     void queueDrawNodes(ViewRenderer& renderer) override;
 
     bool isShown() const { return shown; }
-    bool isBlending() const { return blending; }
     bool isLit() const { return lit; }
     float getTime() const { return time; }
     float getDuration() const { return duration; }
-    float getAngle() const { return angle; }
     const Light& getLight() const { return light; }
     const DrawState& getState() const { return state; }
     /// The texture origin and size of the frame shown.

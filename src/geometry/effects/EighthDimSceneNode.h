@@ -107,7 +107,6 @@ public:
     void applyRenderSettings(ViewRenderer& renderer) override;
     void queueDrawNodes(ViewRenderer& renderer) override;
 
-    const EighthDimOutline& getOutline() const { return *outline; }
     const DrawState& getOutlineState() const { return outlineState; }
 
 protected:

@@ -46,7 +46,6 @@ public:
     bool isTransparent() const { return transparent; }
     bool isTexturing() const { return texturing; }
     float getPhase1() const { return phase1; }
-    float getPhase2() const { return phase2; }
     const DrawState& getState() const { return state; }
 
     /// The shared shape: strips of the waving cloth and whether the pole is a quad.

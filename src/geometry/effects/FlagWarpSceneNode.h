@@ -21,7 +21,6 @@ public:
     void moveTo(const std::array<float, 3>& position);
     /// The disc's scale, 0 to 1 in use; a negative factor draws nothing.
     void setSizeFactor(float factor) { sizeFactor = factor; }
-    float getSizeFactor() const { return sizeFactor; }
 
     /// From a point 0.2 below the centre, so that the disc sorts under the flag above it.
     float squaredDistanceFrom(const std::array<float, 3>& eye) const override;

@@ -84,10 +84,7 @@ public:
     float getRadius() const { return radius; }
     const std::array<float, 4>& getColor() const { return color; }
     bool isTransparent() const { return transparent; }
-    bool isLighting() const { return lighting; }
     const DrawState& getState() const { return state; }
-    bool isHighResolution() const { return highResolution; }
-    int getStartLongitude() const { return startLongitude; }
 
     /// Point (latitude, longitude) of the coarse unit sphere (6 bands of 6 slices).
     static const std::array<float, 3>& coarsePoint(int latitude, int longitude);

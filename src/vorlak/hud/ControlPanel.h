@@ -91,7 +91,6 @@ public:
 
     /// The limit of each list is four times this.
     void setLineCapacity(int lines) { lineCapacity = lines; }
-    int getLineCapacity() const { return lineCapacity; }
 
     void setShownTab(int tab) { shownTab = tab; }
     int getShownTab() const { return shownTab; }

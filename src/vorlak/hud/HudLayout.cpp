@@ -27,11 +27,6 @@ int truncatePixels(float value) {
     return static_cast<int>(std::clamp(value, -kPixelLimit, kPixelLimit));
 }
 
-int floorPixels(float value) {
-    if (std::isnan(value)) return 0;
-    return static_cast<int>(std::floor(std::clamp(value, -kPixelLimit, kPixelLimit)));
-}
-
 HudLayout computeHudLayout(int width, int height, int mouseBoxStep, bool bigFont) {
     // A picture squeezed to nothing still gets a layout without divisions by 0.
     const float w = static_cast<float>(std::max(width, 1));

@@ -52,8 +52,6 @@ HudLayout computeHudLayout(int width, int height, int mouseBoxStep, bool bigFont
 
 /// The whole part of a pixel value; not a number gives 0 and values beyond a billion stop there.
 int truncatePixels(float value);
-/// The largest whole number not above the value, with the same limits.
-int floorPixels(float value);
 /// Halves an integer pixel size the way the layout does, rounding towards 0.
 inline int halfPixels(int value) { return value / 2; }
 

@@ -66,8 +66,6 @@ public:
     HUDuiCaption& findServer() const { return *findServerItem; }
     HUDuiCaption& connect() const { return *connectItem; }
     HUDuiCaption& startServer() const { return *startServerItem; }
-    /// The start-server menu once it was opened, else null.
-    StartServerMenu* getStartServerMenu() const { return startServerMenu.get(); }
     /// The server browser once it was opened, else null.
     ServerListMenu* getServerListMenu() const { return serverListMenu.get(); }
 

@@ -39,9 +39,6 @@ public:
     void addPyramidNodes(SceneIndex& index, const PyramidBuilding& pyramid);
     void addBaseNodes(SceneIndex& index, const BaseBuilding& base);
 
-    float wallTextureFactorU() const { return wallUFactor; }
-    float wallTextureFactorV() const { return wallVFactor; }
-    float boxTextureFactorU() const { return boxUFactor; }
     float boxTextureFactorV() const { return boxVFactor; }
 
 private:

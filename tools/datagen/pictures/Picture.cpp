@@ -39,16 +39,6 @@ Picture::Picture(int width, int height, Vec4 fill)
 
 const Vec4& Picture::wrapped(int x, int y) const { return at(wrapIndex(x, width_), wrapIndex(y, height_)); }
 
-void Picture::paste(const Picture& source, int x, int y) {
-    for (int row = 0; row < source.height(); ++row) {
-        for (int column = 0; column < source.width(); ++column) {
-            const int tx = x + column;
-            const int ty = y + row;
-            if (tx >= 0 && ty >= 0 && tx < width_ && ty < height_) at(tx, ty) = source.at(column, row);
-        }
-    }
-}
-
 std::vector<std::uint8_t> Picture::samples(PictureFormat format) const {
     std::vector<std::uint8_t> out;
     out.reserve(pixels_.size() * static_cast<std::size_t>(pngChannelCount(colourType(format))));

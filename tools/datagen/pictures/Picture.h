@@ -33,9 +33,6 @@ public:
     /// The pixel at (x, y) with both coordinates wrapped around, for pictures that repeat.
     const Vec4& wrapped(int x, int y) const;
 
-    /// Copies another picture in with its bottom-left corner at (x, y); nothing is blended.
-    void paste(const Picture& source, int x, int y);
-
     /// The 8-bit samples of the picture in a storage format, bottom row first.
     std::vector<std::uint8_t> samples(PictureFormat format) const;
 
