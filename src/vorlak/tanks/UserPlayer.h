@@ -153,6 +153,8 @@ private:
     // The steps of stepMotion, in order.
     void chooseStepVelocity(MotionStep& step);
     void unstick(MotionStep& step);
+    /// Up to four passes, each moving the tank as far as it is free and then landing it on what
+    /// it struck or sliding it along the face.
     void moveWithCollisions(MotionStep& step);
     void settleLocation(MotionStep& step);
     void updateWallCrossing(const MotionStep& step);
@@ -161,6 +163,22 @@ private:
     void updateFallingAndFiring(const MotionStep& step);
     void checkAntidote(const MotionStep& step);
     void followWithListener(const MotionStep& step) const;
+
+    // The steps of one collision pass, in order.
+    /// Moves the tank for all the time left; false when an obstacle blocks that move.
+    bool moveFreely(MotionStep& step, const Vec3& startPosition, float startAzimuth);
+    /// Backs the tank up to the last moment of the pass at which it is still free, found by
+    /// bisection, and keeps the blocked pose nearest it.
+    void backUpToFreeMoment(MotionStep& step, const Vec3& startPosition, float startAzimuth) const;
+    /// Below the floor the tank rises back out.
+    static void riseFromBelowFloor(MotionStep& step);
+    /// The normal of the face struck between the free pose and the blocked one.
+    Vec3 struckFaceNormal(const MotionStep& step) const;
+    /// Struck from above, the tank lands on top; false when the face was struck from the side.
+    bool landOnTop(MotionStep& step, const Vec3& normal);
+    /// Struck from the side, the velocity into the face is taken away and the tank is nudged off
+    /// the face.
+    static void slideAlongFace(MotionStep& step, const Vec3& normal);
 
     std::vector<std::unique_ptr<LocalShotInstance>> shots_;
     bool playsSounds_ = true;

@@ -37,6 +37,15 @@ bool isOutOfPlay(TankLocation location) {
     return location == TankLocation::Dead || location == TankLocation::Exploding;
 }
 
+/// Where a move at `velocity` from `start` is after t seconds; a falling tank stops at the floor,
+/// and `grounded` says whether it did.
+Vec3 positionAfter(const Vec3& start, float t, const Vec3& velocity, float floor, bool& grounded) {
+    Vec3 position = start + t * velocity;
+    grounded = position.z < floor && velocity.z < 0.0f;
+    if (grounded) position.z = floor;
+    return position;
+}
+
 } // namespace
 
 struct UserPlayer::MotionStep {
@@ -57,6 +66,9 @@ struct UserPlayer::MotionStep {
     bool startedStuck = false;
     const Obstacle* obstacle = nullptr;
     bool obstacleBlocks = false;
+    /// The blocked pose nearest the free one that a collision pass tried.
+    Vec3 blockedPosition{0.0f, 0.0f, 0.0f};
+    float blockedAzimuth = 0.0f;
     bool teleported = false;
 };
 
@@ -144,8 +156,7 @@ void UserPlayer::chooseStepVelocity(MotionStep& step) {
         vel.z += gravity * step.dt;
         step.turnRate = step.oldTurnRate;
     }
-    // Below the floor the tank rises back out.
-    if (z < step.floor) vel.z = std::max(vel.z, 0.5f - 0.5f * z);
+    riseFromBelowFloor(step);
     lastSpeed_ = speed;
 }
 
@@ -183,89 +194,98 @@ void UserPlayer::unstick(MotionStep& step) {
 }
 
 void UserPlayer::moveWithCollisions(MotionStep& step) {
-    const Vec3& vel = step.velocity;
-    // The position t seconds after the start of a pass; a falling tank stops at the floor.
-    const auto positionAt = [&](const Vec3& start, float t, bool& grounded) {
-        Vec3 position = start + t * vel;
-        grounded = position.z < step.floor && vel.z < 0.0f;
-        if (grounded) position.z = step.floor;
-        return position;
-    };
-
     for (int pass = 0; pass < kCollisionPasses; ++pass) {
         const Vec3 startPosition = step.newPosition;
         const float startAzimuth = step.newAzimuth;
-        step.newAzimuth = startAzimuth + step.timeLeft * step.turnRate;
-        bool grounded = false;
-        step.newPosition = positionAt(startPosition, step.timeLeft, grounded);
-        // An exploding tank stops where it touches the ground.
-        if (grounded && location_ == TankLocation::Exploding) {
-            step.newPosition.x = startPosition.x;
-            step.newPosition.y = startPosition.y;
-        }
-
-        step.obstacle = blockingObstacleWhileMoving(startPosition, startAzimuth, step.newPosition,
-                                                    step.newAzimuth, step.phased, step.obstacleBlocks);
-        if (!step.obstacle || !step.obstacleBlocks) return;
-
-        // The last moment of the pass at which the tank is still free.
-        Vec3 hitPosition = step.newPosition;
-        float hitAzimuth = step.newAzimuth;
-        float free = 0.0f;
-        float searchStep = 0.5f * step.timeLeft;
-        for (int attempt = 0; attempt < kBisectionTries && searchStep > 0.0001f; ++attempt) {
-            const float t = free + searchStep;
-            bool tryGrounded = false;
-            const Vec3 tryPosition = positionAt(startPosition, t, tryGrounded);
-            const float tryAzimuth = startAzimuth + t * step.turnRate;
-            bool tryBlocked = false;
-            const Obstacle* tryObstacle = blockingObstacleWhileMoving(
-                startPosition, startAzimuth, tryPosition, tryAzimuth, step.phased, tryBlocked);
-            if (!tryObstacle || !tryBlocked) {
-                free = t;
-            } else {
-                step.obstacle = tryObstacle;
-                hitPosition = tryPosition;
-                hitAzimuth = tryAzimuth;
-            }
-            searchStep *= 0.5f;
-        }
-
-        step.newPosition = startPosition + free * vel;
-        step.newAzimuth = startAzimuth + free * step.turnRate;
-        if (step.oldPosition.z < step.floor)
-            step.velocity.z = std::max(step.velocity.z, 0.5f - 0.5f * step.oldPosition.z);
-        step.timeLeft -= free;
-
-        Vec3 normal(0.0f, 0.0f, 0.0f);
-        if (!blockingNormal(*step.obstacle, step.newPosition, step.newAzimuth, hitPosition, hitAzimuth,
-                            normal))
-            normal = step.obstacle->surfaceNormal(step.newPosition);
-
-        // Struck from above: the tank lands on top.
-        if (step.newPosition.z > 0.0f && normal.z > 0.001f) {
-            if (!isOutOfPlay(location_) && step.obstacleBlocks) location_ = TankLocation::OnBuilding;
-            step.velocity.z = 0.0f;
-            continue;
-        }
-
-        // Struck from the side: the velocity into the face is taken away, and the tank is nudged
-        // off the face.
-        float d = normal.x * vel.x + normal.y * vel.y;
-        if (std::fabs(normal.z) >= kEpsilon) {
-            if (vel.z < 0.0f && vel.z - normal.z * (normal.z * vel.z + d) > 0.0f) step.velocity.z = 0.0f;
-            const float horizontal = normal.x * normal.x + normal.y * normal.y;
-            if (std::fabs(horizontal) >= kEpsilon) d = d / horizontal;
-        }
-        if (d < 0.0f) {
-            step.velocity.x -= d * normal.x;
-            step.velocity.y -= d * normal.y;
-            step.newPosition.x -= 0.001f * d * normal.x;
-            step.newPosition.y -= 0.001f * d * normal.y;
-        }
-        // A tank that does not push into the face stops turning.
-        if (d > -0.01f) step.turnRate = 0.0f;
+        if (moveFreely(step, startPosition, startAzimuth)) return;
+        backUpToFreeMoment(step, startPosition, startAzimuth);
+        riseFromBelowFloor(step);
+        const Vec3 normal = struckFaceNormal(step);
+        if (landOnTop(step, normal)) continue;
+        slideAlongFace(step, normal);
     }
+}
+
+bool UserPlayer::moveFreely(MotionStep& step, const Vec3& startPosition, float startAzimuth) {
+    step.newAzimuth = startAzimuth + step.timeLeft * step.turnRate;
+    bool grounded = false;
+    step.newPosition = positionAfter(startPosition, step.timeLeft, step.velocity, step.floor, grounded);
+    // An exploding tank stops where it touches the ground.
+    if (grounded && location_ == TankLocation::Exploding) {
+        step.newPosition.x = startPosition.x;
+        step.newPosition.y = startPosition.y;
+    }
+
+    step.obstacle = blockingObstacleWhileMoving(startPosition, startAzimuth, step.newPosition,
+                                                step.newAzimuth, step.phased, step.obstacleBlocks);
+    return !step.obstacle || !step.obstacleBlocks;
+}
+
+void UserPlayer::backUpToFreeMoment(MotionStep& step, const Vec3& startPosition, float startAzimuth) const {
+    step.blockedPosition = step.newPosition;
+    step.blockedAzimuth = step.newAzimuth;
+    float free = 0.0f;
+    float searchStep = 0.5f * step.timeLeft;
+    for (int attempt = 0; attempt < kBisectionTries && searchStep > 0.0001f; ++attempt) {
+        const float t = free + searchStep;
+        bool tryGrounded = false;
+        const Vec3 tryPosition = positionAfter(startPosition, t, step.velocity, step.floor, tryGrounded);
+        const float tryAzimuth = startAzimuth + t * step.turnRate;
+        bool tryBlocked = false;
+        const Obstacle* tryObstacle = blockingObstacleWhileMoving(startPosition, startAzimuth, tryPosition,
+                                                                  tryAzimuth, step.phased, tryBlocked);
+        if (!tryObstacle || !tryBlocked) {
+            free = t;
+        } else {
+            step.obstacle = tryObstacle;
+            step.blockedPosition = tryPosition;
+            step.blockedAzimuth = tryAzimuth;
+        }
+        searchStep *= 0.5f;
+    }
+
+    step.newPosition = startPosition + free * step.velocity;
+    step.newAzimuth = startAzimuth + free * step.turnRate;
+    step.timeLeft -= free;
+}
+
+void UserPlayer::riseFromBelowFloor(MotionStep& step) {
+    const float z = step.oldPosition.z;
+    if (z < step.floor) step.velocity.z = std::max(step.velocity.z, 0.5f - 0.5f * z);
+}
+
+Vec3 UserPlayer::struckFaceNormal(const MotionStep& step) const {
+    Vec3 normal(0.0f, 0.0f, 0.0f);
+    if (!blockingNormal(*step.obstacle, step.newPosition, step.newAzimuth, step.blockedPosition,
+                        step.blockedAzimuth, normal))
+        normal = step.obstacle->surfaceNormal(step.newPosition);
+    return normal;
+}
+
+bool UserPlayer::landOnTop(MotionStep& step, const Vec3& normal) {
+    if (!(step.newPosition.z > 0.0f && normal.z > 0.001f)) return false;
+    if (!isOutOfPlay(location_) && step.obstacleBlocks) location_ = TankLocation::OnBuilding;
+    step.velocity.z = 0.0f;
+    return true;
+}
+
+void UserPlayer::slideAlongFace(MotionStep& step, const Vec3& normal) {
+    Vec3& velocity = step.velocity;
+    float d = normal.x * velocity.x + normal.y * velocity.y;
+    if (std::fabs(normal.z) >= kEpsilon) {
+        if (velocity.z < 0.0f && velocity.z - normal.z * (normal.z * velocity.z + d) > 0.0f)
+            velocity.z = 0.0f;
+        const float horizontal = normal.x * normal.x + normal.y * normal.y;
+        if (std::fabs(horizontal) >= kEpsilon) d = d / horizontal;
+    }
+    if (d < 0.0f) {
+        velocity.x -= d * normal.x;
+        velocity.y -= d * normal.y;
+        step.newPosition.x -= 0.001f * d * normal.x;
+        step.newPosition.y -= 0.001f * d * normal.y;
+    }
+    // A tank that does not push into the face stops turning.
+    if (d > -0.01f) step.turnRate = 0.0f;
 }
 
 void UserPlayer::settleLocation(MotionStep& step) {
