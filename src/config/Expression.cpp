@@ -1,5 +1,7 @@
 #include "config/Expression.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <istream>
 #include <limits>
@@ -39,54 +41,31 @@ double leadingNumber(std::string_view run) {
     return value;
 }
 
+struct OperatorCharacter {
+    char character;
+    ExpressionOperator op;
+};
+
+constexpr std::array kOperatorCharacters{
+    OperatorCharacter{'+', ExpressionOperator::Plus},
+    OperatorCharacter{'-', ExpressionOperator::Minus},
+    OperatorCharacter{'*', ExpressionOperator::Times},
+    OperatorCharacter{'/', ExpressionOperator::Divide},
+    OperatorCharacter{'^', ExpressionOperator::Power},
+    OperatorCharacter{'(', ExpressionOperator::OpenParenthesis},
+    OperatorCharacter{')', ExpressionOperator::CloseParenthesis},
+};
+
 bool operatorOf(char c, ExpressionOperator& op) {
-    switch (c) {
-    case '+':
-        op = ExpressionOperator::Plus;
-        return true;
-    case '-':
-        op = ExpressionOperator::Minus;
-        return true;
-    case '*':
-        op = ExpressionOperator::Times;
-        return true;
-    case '/':
-        op = ExpressionOperator::Divide;
-        return true;
-    case '^':
-        op = ExpressionOperator::Power;
-        return true;
-    case '(':
-        op = ExpressionOperator::OpenParenthesis;
-        return true;
-    case ')':
-        op = ExpressionOperator::CloseParenthesis;
-        return true;
-    default:
-        return false;
-    }
+    const auto row = std::ranges::find(kOperatorCharacters, c, &OperatorCharacter::character);
+    if (row == kOperatorCharacters.end()) return false;
+    op = row->op;
+    return true;
 }
 
 char characterOf(ExpressionOperator op) {
-    switch (op) {
-    case ExpressionOperator::Plus:
-        return '+';
-    case ExpressionOperator::Minus:
-        return '-';
-    case ExpressionOperator::Times:
-        return '*';
-    case ExpressionOperator::Divide:
-        return '/';
-    case ExpressionOperator::Power:
-        return '^';
-    case ExpressionOperator::OpenParenthesis:
-        return '(';
-    case ExpressionOperator::CloseParenthesis:
-        return ')';
-    case ExpressionOperator::None:
-        break;
-    }
-    return '?';
+    const auto row = std::ranges::find(kOperatorCharacters, op, &OperatorCharacter::op);
+    return row == kOperatorCharacters.end() ? '?' : row->character;
 }
 
 bool isOpenParenthesis(const ExpressionToken& token) {

@@ -1,5 +1,6 @@
 #include "config/KeyBindings.h"
 
+#include <algorithm>
 #include <array>
 
 namespace vorlak {
@@ -103,33 +104,18 @@ std::string KeyBindings::formatKey(const KeyEvent& key) {
     if (key.modifiers & KeyModifiers::Shift) text += "Shift+";
     if (key.modifiers & KeyModifiers::Ctrl) text += "Ctrl+";
     if (key.modifiers & KeyModifiers::Alt) text += "Alt+";
-    switch (key.character) {
-    case 0: {
+    if (key.character == 0) {
         const auto code = static_cast<std::int32_t>(key.code);
         text += code >= 0 && code <= kLastSpecialKey ? kSpecialKeyNames[code] : kSpecialKeyNames[0];
-        break;
+        return text;
     }
-    case KeyCharacters::Backspace:
-        text += "Backspace";
-        break;
-    case KeyCharacters::Tab:
-        text += "Tab";
-        break;
-    case KeyCharacters::Enter:
-        text += "Enter";
-        break;
-    case KeyCharacters::Space:
-        text += "Space";
-        break;
-    case '\n':
-    case '\v':
-    case '\f':
+    const auto named = std::ranges::find(kNamedCharacters, key.character, &NamedCharacter::character);
+    if (named != kNamedCharacters.end())
+        text += named->name;
+    else if (key.character == '\n' || key.character == '\v' || key.character == '\f')
         text += "???";
-        break;
-    default:
+    else
         text += key.character;
-        break;
-    }
     return text;
 }
 

@@ -53,19 +53,10 @@ Vec3 PyramidBuilding::surfaceNormal(const Vec3& point) const {
 }
 
 Vec3 PyramidBuilding::surfaceNormal3D(const Vec3& point) const {
-    const float scale = shrinkFactor(point.z, 0.0f);
-    const Vec3 horizontal =
-        rectangleNormalAt(point, getPosition(), getRotation(), getWidth() * scale, getBreadth() * scale);
-    if (scale == 0.0f) {
-        if (isFlipped() && point.z >= top()) return Vec3(0.0f, 0.0f, 1.0f);
-        if (!isFlipped() && point.z <= getPosition().z) return Vec3(0.0f, 0.0f, -1.0f);
-    }
-    if (scale < 0.999999f) {
-        Vec3 normal = slopedNormal(horizontal);
-        if (isFlipped()) normal.z = -normal.z;
-        return normal;
-    }
-    return isFlipped() ? Vec3(0.0f, 0.0f, 1.0f) : Vec3(0.0f, 0.0f, -1.0f);
+    // At the full-size end the flat face is struck, and where the height gives no shrink factor.
+    if (!(shrinkFactor(point.z, 0.0f) < 0.999999f))
+        return isFlipped() ? Vec3(0.0f, 0.0f, 1.0f) : Vec3(0.0f, 0.0f, -1.0f);
+    return surfaceNormal(point);
 }
 
 bool PyramidBuilding::overlapsRectangle(const Vec3& point, float angle, float halfLength,

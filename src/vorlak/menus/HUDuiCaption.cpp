@@ -32,17 +32,7 @@ std::string HUDuiCaption::getString() const {
 }
 
 bool HUDuiCaption::handleKeyPress(const KeyEvent& key) {
-    if (key.character == 0) {
-        if (key.code == SpecialKey::UpArrow) {
-            focusPrevious();
-            return true;
-        }
-        if (key.code == SpecialKey::DownArrow) {
-            focusNext();
-            return true;
-        }
-        return false;
-    }
+    if (key.character == 0) return walkFocus(key.code);
     if (key.character == KeyCharacters::Tab) {
         focusNext();
         return true;

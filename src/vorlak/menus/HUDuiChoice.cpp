@@ -49,14 +49,8 @@ bool HUDuiChoice::handleKeyPress(const KeyEvent& key) {
             index = index >= last ? 0 : index + 1;
         runCallback();
         return true;
-    case SpecialKey::UpArrow:
-        focusPrevious();
-        return true;
-    case SpecialKey::DownArrow:
-        focusNext();
-        return true;
     default:
-        return false;
+        return walkFocus(key.code);
     }
 }
 

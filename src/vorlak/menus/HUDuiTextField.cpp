@@ -37,12 +37,6 @@ bool HUDuiTextField::handleSpecialKey(SpecialKey code) {
     case SpecialKey::RightArrow:
         if (cursor < length) ++cursor;
         return true;
-    case SpecialKey::UpArrow:
-        focusPrevious();
-        return true;
-    case SpecialKey::DownArrow:
-        focusNext();
-        return true;
     case SpecialKey::Delete:
         // Delete is Backspace one character on.
         if (cursor < length) {
@@ -51,7 +45,7 @@ bool HUDuiTextField::handleSpecialKey(SpecialKey code) {
         }
         return true;
     default:
-        return false;
+        return walkFocus(code);
     }
 }
 

@@ -117,6 +117,16 @@ void HUDuiWidget::setFocus() { HUDui::setFocus(this); }
 void HUDuiWidget::focusPrevious() const { HUDui::setFocus(prev); }
 void HUDuiWidget::focusNext() const { HUDui::setFocus(next); }
 
+bool HUDuiWidget::walkFocus(SpecialKey code) const {
+    if (code == SpecialKey::UpArrow)
+        focusPrevious();
+    else if (code == SpecialKey::DownArrow)
+        focusNext();
+    else
+        return false;
+    return true;
+}
+
 Texture HUDuiWidget::getArrowTexture() { return focusArrow().texture; }
 
 void HUDuiWidget::fontChanged() {

@@ -94,6 +94,8 @@ protected:
     void setTextColor() const;
     void focusPrevious() const;
     void focusNext() const;
+    /// Up and Down move the focus round the ring; false for any other key.
+    bool walkFocus(SpecialKey code) const;
 
 private:
     void measureLabel();

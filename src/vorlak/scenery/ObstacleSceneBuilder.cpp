@@ -18,6 +18,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <span>
 #include <string>
 
 namespace vorlak {
@@ -143,6 +144,29 @@ void setTexture(WallSceneNode& node, const TextureChoice& choice) {
     node.setWhiteWhenTextured(choice.white);
 }
 
+/// How the faces of a wall or a pyramid look: the shades of their kind in turn, face by face, one
+/// lit colour, the kind's material and one texture.
+struct ShadedFaces {
+    std::span<const Rgba> shades;
+    const Rgba& lit;
+    const Material& material;
+    const TextureChoice& texture;
+};
+
+void insertShadedFaces(SceneIndex& index, ObstacleFaceGenerator& generator, float uRepeat, float vRepeat,
+                       bool levels, const ShadedFaces& look) {
+    std::size_t next = 0;
+    while (auto face = generator.nextFace(uRepeat, vRepeat, levels)) {
+        auto node = makeFaceNode(*face);
+        const Rgba& shade = look.shades[next];
+        setColors(*node, {shade, shade, look.lit, look.lit});
+        node->setMaterial(look.material);
+        setTexture(*node, look.texture);
+        index.insertFixed(std::move(node));
+        next = (next + 1) % look.shades.size();
+    }
+}
+
 /// The repeat of a face texture: the high-resolution value at the highest quality.
 float textureRepeat(std::string_view normal, std::string_view highQuality) {
     return variables().eval(variables().eval("useQuality") >= 3.0f ? highQuality : normal);
@@ -191,18 +215,9 @@ void ObstacleSceneBuilder::addWallNodes(SceneIndex& index, const WallObstacle& w
     // Only the standard wall picture shows its own colours; the fallback is tinted by the faces.
     const auto [texture, from] = firstValidTexture({{"std_wall", false}, {"wall", true}});
     const TextureChoice choice{texture, texture != nullptr && from == 0};
-    auto generator = wall.newFaceGenerator();
-    int counter = 0;
-    while (auto face = generator->nextFace(wall.getBreadth() / wallUFactor, wall.getHeight() / wallVFactor,
-                                           wallLevels)) {
-        auto node = makeFaceNode(*face);
-        const Rgba& color = kWallColors[static_cast<std::size_t>(counter)];
-        setColors(*node, {color, color, kWallLit, kWallLit});
-        node->setMaterial(wallMaterial);
-        setTexture(*node, choice);
-        index.insertFixed(std::move(node));
-        counter = (counter + 1) % static_cast<int>(kWallColors.size());
-    }
+    const auto generator = wall.newFaceGenerator();
+    insertShadedFaces(index, *generator, wall.getBreadth() / wallUFactor, wall.getHeight() / wallVFactor,
+                      wallLevels, {kWallColors, kWallLit, wallMaterial, choice});
 }
 
 void ObstacleSceneBuilder::addBoxNodes(SceneIndex& index, const BoxBuilding& box) {
@@ -251,17 +266,9 @@ void ObstacleSceneBuilder::addTeleporterNodes(SceneIndex& index, const Teleporte
 void ObstacleSceneBuilder::addPyramidNodes(SceneIndex& index, const PyramidBuilding& pyramid) {
     const TextureChoice choice = chooseTexture({{variables().get("pyrWallTexture"), false}});
     const float repeat = -textureRepeat("pryWallTexRepeat", "pryWallHighResTexRepeat") * boxVFactor;
-    auto generator = pyramid.newFaceGenerator();
-    int counter = 0;
-    while (auto face = generator->nextFace(repeat, repeat, pyramidLevels)) {
-        auto node = makeFaceNode(*face);
-        const Rgba& color = kPyramidColors[static_cast<std::size_t>(counter)];
-        setColors(*node, {color, color, kPyramidLit, kPyramidLit});
-        node->setMaterial(pyramidMaterial);
-        setTexture(*node, choice);
-        index.insertFixed(std::move(node));
-        counter = (counter + 1) % static_cast<int>(kPyramidColors.size());
-    }
+    const auto generator = pyramid.newFaceGenerator();
+    insertShadedFaces(index, *generator, repeat, repeat, pyramidLevels,
+                      {kPyramidColors, kPyramidLit, pyramidMaterial, choice});
 }
 
 void ObstacleSceneBuilder::addBaseNodes(SceneIndex& index, const BaseBuilding& base) {
