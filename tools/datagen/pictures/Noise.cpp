@@ -7,11 +7,6 @@ namespace vorlak::datagen {
 
 namespace {
 
-int wrap(int value, int period) {
-    const int wrapped = value % period;
-    return wrapped < 0 ? wrapped + period : wrapped;
-}
-
 float fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
 
 /// Sixteen unit gradients, evenly around the circle.
@@ -61,10 +56,10 @@ float gradientNoise(Vec2 p, int periodX, int periodY, std::uint32_t seed) {
     const int iy = static_cast<int>(fly);
     const float fx = x - flx;
     const float fy = y - fly;
-    const int x0 = wrap(ix, periodX);
-    const int x1 = wrap(ix + 1, periodX);
-    const int y0 = wrap(iy, periodY);
-    const int y1 = wrap(iy + 1, periodY);
+    const int x0 = wrapIndex(ix, periodX);
+    const int x1 = wrapIndex(ix + 1, periodX);
+    const int y0 = wrapIndex(iy, periodY);
+    const int y1 = wrapIndex(iy + 1, periodY);
     const float a = lattice(x0, y0, fx, fy, seed);
     const float b = lattice(x1, y0, fx - 1.0f, fy, seed);
     const float c = lattice(x0, y1, fx, fy - 1.0f, seed);
@@ -118,29 +113,23 @@ float ridgedNoise(Vec2 p, int periodX, int periodY, int octaves, float gain, std
 CellSample cellNoise(Vec2 p, int cells, std::uint32_t seed) {
     const float x = p.x * static_cast<float>(cells);
     const float y = p.y * static_cast<float>(cells);
-    const float flx = std::floor(x);
-    const float fly = std::floor(y);
-    const int ix = static_cast<int>(flx);
-    const int iy = static_cast<int>(fly);
     CellSample sample;
     float best = 1e9f;
     float second = 1e9f;
-    for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-            const int cx = wrap(ix + dx, cells);
-            const int cy = wrap(iy + dy, cells);
-            const float px = flx + static_cast<float>(dx) + hashFraction(cx, cy, seed);
-            const float py = fly + static_cast<float>(dy) + hashFraction(cx, cy, seed ^ 0x5bd1e995u);
-            const float distance = std::hypot(px - x, py - y);
-            if (distance < best) {
-                second = best;
-                best = distance;
-                sample.id = hashPoint(cx, cy, seed ^ 0x27d4eb2fu);
-            } else if (distance < second) {
-                second = distance;
-            }
+    forEachNearbyCell(x, y, cells, [&](const NearbyCell& cell) {
+        const int cx = cell.wrappedX;
+        const int cy = cell.wrappedY;
+        const float px = static_cast<float>(cell.x) + hashFraction(cx, cy, seed);
+        const float py = static_cast<float>(cell.y) + hashFraction(cx, cy, seed ^ 0x5bd1e995u);
+        const float distance = std::hypot(px - x, py - y);
+        if (distance < best) {
+            second = best;
+            best = distance;
+            sample.id = hashPoint(cx, cy, seed ^ 0x27d4eb2fu);
+        } else if (distance < second) {
+            second = distance;
         }
-    }
+    });
     sample.nearest = best;
     sample.secondNearest = second;
     return sample;

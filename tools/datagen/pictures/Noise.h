@@ -8,9 +8,37 @@
 
 #include "base/Vec.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace vorlak::datagen {
+
+/// `value` wrapped into 0 to period - 1: how a repeating pattern reads past its edges.
+inline int wrapIndex(int value, int period) {
+    const int wrapped = value % period;
+    return wrapped < 0 ? wrapped + period : wrapped;
+}
+
+/// A lattice cell near a point: its place, counted on past the edges, and its wrapped place,
+/// which names it.
+struct NearbyCell {
+    int x;
+    int y;
+    int wrappedX;
+    int wrappedY;
+};
+
+/// Calls `visit` with the cell of a lattice `cells` across that holds (x, y), given in cell units,
+/// and with its eight neighbours, row by row from below.
+template <typename Visit>
+void forEachNearbyCell(float x, float y, int cells, Visit visit) {
+    const int ix = static_cast<int>(std::floor(x));
+    const int iy = static_cast<int>(std::floor(y));
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx)
+            visit(NearbyCell{ix + dx, iy + dy, wrapIndex(ix + dx, cells), wrapIndex(iy + dy, cells)});
+    }
+}
 
 /// A well-mixed 32-bit hash of a lattice point and a seed.
 std::uint32_t hashPoint(int x, int y, std::uint32_t seed);

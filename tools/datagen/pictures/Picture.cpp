@@ -1,5 +1,6 @@
 #include "Picture.h"
 
+#include "Noise.h"
 #include "media/PngWriter.h"
 
 #include <algorithm>
@@ -8,11 +9,6 @@
 namespace vorlak::datagen {
 
 namespace {
-
-int wrapIndex(int value, int size) {
-    const int wrapped = value % size;
-    return wrapped < 0 ? wrapped + size : wrapped;
-}
 
 std::uint8_t toSample(float value) {
     const float clamped = std::clamp(value, 0.0f, 1.0f); // a NaN fails both tests and stays NaN

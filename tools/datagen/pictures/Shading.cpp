@@ -1,16 +1,13 @@
 #include "Shading.h"
 
+#include "Noise.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace vorlak::datagen {
 
 namespace {
-
-int wrapIndex(int value, int size) {
-    const int wrapped = value % size;
-    return wrapped < 0 ? wrapped + size : wrapped;
-}
 
 /// The sun of every picture: from the upper left, fairly high.
 const Vec3 kSun = glm::normalize(Vec3(-0.55f, 0.55f, 0.63f));

@@ -27,33 +27,29 @@ struct BladeHit {
 BladeHit grassBlades(Vec2 p, int cells, float length, float width, std::uint32_t seed) {
     const float x = p.x * static_cast<float>(cells);
     const float y = p.y * static_cast<float>(cells);
-    const int ix = static_cast<int>(std::floor(x));
-    const int iy = static_cast<int>(std::floor(y));
     BladeHit best;
     float bestOrder = -1.0f;
-    for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-            const int cx = ((ix + dx) % cells + cells) % cells;
-            const int cy = ((iy + dy) % cells + cells) % cells;
-            const float centreX = static_cast<float>(ix + dx) + hashFraction(cx, cy, seed);
-            const float centreY = static_cast<float>(iy + dy) + hashFraction(cx, cy, seed + 1u);
-            const float angle = hashFraction(cx, cy, seed + 2u) * kPi;
-            const float half = length * (0.6f + 0.4f * hashFraction(cx, cy, seed + 3u));
-            const Vec2 along(std::cos(angle), std::sin(angle));
-            const Vec2 offset(x - centreX, y - centreY);
-            const float t = std::clamp(glm::dot(offset, along) / half, -1.0f, 1.0f);
-            const float distance = glm::length(offset - along * (t * half));
-            const float taper = width * (1.0f - 0.7f * (t * 0.5f + 0.5f));
-            const float coverage = smoothstep(taper, taper * 0.35f, distance);
-            const float order = hashFraction(cx, cy, seed + 4u);
-            if (coverage > 0.0f && order > bestOrder) {
-                bestOrder = order;
-                best.coverage = coverage;
-                best.tip = t * 0.5f + 0.5f;
-                best.shade = 0.8f + 0.4f * hashFraction(cx, cy, seed + 5u);
-            }
+    forEachNearbyCell(x, y, cells, [&](const NearbyCell& cell) {
+        const int cx = cell.wrappedX;
+        const int cy = cell.wrappedY;
+        const float centreX = static_cast<float>(cell.x) + hashFraction(cx, cy, seed);
+        const float centreY = static_cast<float>(cell.y) + hashFraction(cx, cy, seed + 1u);
+        const float angle = hashFraction(cx, cy, seed + 2u) * kPi;
+        const float half = length * (0.6f + 0.4f * hashFraction(cx, cy, seed + 3u));
+        const Vec2 along(std::cos(angle), std::sin(angle));
+        const Vec2 offset(x - centreX, y - centreY);
+        const float t = std::clamp(glm::dot(offset, along) / half, -1.0f, 1.0f);
+        const float distance = glm::length(offset - along * (t * half));
+        const float taper = width * (1.0f - 0.7f * (t * 0.5f + 0.5f));
+        const float coverage = smoothstep(taper, taper * 0.35f, distance);
+        const float order = hashFraction(cx, cy, seed + 4u);
+        if (coverage > 0.0f && order > bestOrder) {
+            bestOrder = order;
+            best.coverage = coverage;
+            best.tip = t * 0.5f + 0.5f;
+            best.shade = 0.8f + 0.4f * hashFraction(cx, cy, seed + 5u);
         }
-    }
+    });
     return best;
 }
 
@@ -62,37 +58,33 @@ BladeHit grassTufts(Vec2 p, int cells, std::uint32_t seed) {
     constexpr int kBlades = 6;
     const float x = p.x * static_cast<float>(cells);
     const float y = p.y * static_cast<float>(cells);
-    const int ix = static_cast<int>(std::floor(x));
-    const int iy = static_cast<int>(std::floor(y));
     BladeHit best;
     float bestOrder = -1.0f;
-    for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-            const int cx = ((ix + dx) % cells + cells) % cells;
-            const int cy = ((iy + dy) % cells + cells) % cells;
-            const Vec2 root(static_cast<float>(ix + dx) + hashFraction(cx, cy, seed),
-                            static_cast<float>(iy + dy) + hashFraction(cx, cy, seed + 1u));
-            const Vec2 offset = Vec2(x, y) - root;
-            if (glm::dot(offset, offset) > 1.0f) continue;
-            for (int blade = 0; blade < kBlades; ++blade) {
-                const std::uint32_t key = seed + 10u + static_cast<std::uint32_t>(blade) * 7u;
-                const float angle = hashFraction(cx, cy, key) * 2.0f * kPi;
-                const float length = 0.45f + 0.45f * hashFraction(cx, cy, key + 1u);
-                const Vec2 along(std::cos(angle), std::sin(angle));
-                const float t = std::clamp(glm::dot(offset, along) / length, 0.0f, 1.0f);
-                const float distance = glm::length(offset - along * (t * length));
-                const float width = 0.09f * (1.0f - 0.8f * t);
-                const float coverage = smoothstep(width, width * 0.3f, distance);
-                const float order = hashFraction(cx, cy, key + 2u) + t * 0.5f; // tips lie on top
-                if (coverage > 0.0f && order > bestOrder) {
-                    bestOrder = order;
-                    best.coverage = coverage;
-                    best.tip = t;
-                    best.shade = 0.75f + 0.45f * hashFraction(cx, cy, key + 3u);
-                }
+    forEachNearbyCell(x, y, cells, [&](const NearbyCell& cell) {
+        const int cx = cell.wrappedX;
+        const int cy = cell.wrappedY;
+        const Vec2 root(static_cast<float>(cell.x) + hashFraction(cx, cy, seed),
+                        static_cast<float>(cell.y) + hashFraction(cx, cy, seed + 1u));
+        const Vec2 offset = Vec2(x, y) - root;
+        if (glm::dot(offset, offset) > 1.0f) return;
+        for (int blade = 0; blade < kBlades; ++blade) {
+            const std::uint32_t key = seed + 10u + static_cast<std::uint32_t>(blade) * 7u;
+            const float angle = hashFraction(cx, cy, key) * 2.0f * kPi;
+            const float length = 0.45f + 0.45f * hashFraction(cx, cy, key + 1u);
+            const Vec2 along(std::cos(angle), std::sin(angle));
+            const float t = std::clamp(glm::dot(offset, along) / length, 0.0f, 1.0f);
+            const float distance = glm::length(offset - along * (t * length));
+            const float width = 0.09f * (1.0f - 0.8f * t);
+            const float coverage = smoothstep(width, width * 0.3f, distance);
+            const float order = hashFraction(cx, cy, key + 2u) + t * 0.5f; // tips lie on top
+            if (coverage > 0.0f && order > bestOrder) {
+                bestOrder = order;
+                best.coverage = coverage;
+                best.tip = t;
+                best.shade = 0.75f + 0.45f * hashFraction(cx, cy, key + 3u);
             }
         }
-    }
+    });
     return best;
 }
 
