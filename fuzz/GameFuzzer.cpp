@@ -1,8 +1,9 @@
 // A joined game fed whatever a server may send: the input is a run of frames as the link delivers
-// them (length, code, payload), each handed to the dispatcher, and then the frame loop's passes run
-// without their drawing. A server may make the client ignore a message or leave the game with a
-// message, never crash or hang it; and what the configuration file would hold must be the same
-// before and after, so no message reaches a setting the player keeps.
+// them (length, code, payload), each handed to the dispatcher, and then the frame loop's own game
+// steps run for a few passes, without the window, the drawing and the sound. A server may make the
+// client ignore a message or leave the game with a message, never crash, hang or quit it; and what
+// the configuration file would hold must be the same before and after, so no message reaches a
+// setting the player keeps.
 //
 // The first byte picks the world (free ground, teleporters, capture the flag, a rabbit chase with
 // jumping and ricochet) in its low two bits and the passes (1 to 4) in the next two. Every input
@@ -15,7 +16,6 @@
 #include "VariableNames.h"
 #include "base/ByteOrder.h"
 #include "base/Random.h"
-#include "base/Timestamp.h"
 #include "config/BuiltinCommands.h"
 #include "config/ConfigFile.h"
 #include "config/GameVariables.h"
@@ -41,13 +41,8 @@
 #include "vorlak/play/PlayingStart.h"
 #include "vorlak/play/PlayingState.h"
 #include "vorlak/play/ServerMessages.h"
-#include "vorlak/robots/Robots.h"
 #include "vorlak/startup/ClientSettings.h"
-#include "vorlak/tanks/InputDriving.h"
-#include "vorlak/tanks/NetPlayer.h"
-#include "vorlak/tanks/TankSurroundings.h"
 #include "vorlak/tanks/UserPlayer.h"
-#include "vorlak/tanks/WorldWeaponPlayer.h"
 #include "world/FlagKind.h"
 #include "world/GameStyle.h"
 #include "world/WorldDecoder.h"
@@ -310,36 +305,6 @@ void dispatchFrames(std::span<const std::uint8_t> input) {
     }
 }
 
-/// The frame loop's pass without its window, drawing and sound: the same steps in the same
-/// order, at a fixed frame time.
-void runPass() {
-    PlayingState& state = playingState();
-    Timestamp::setTick();
-    GameWorld* world = state.world.get();
-    if (world != nullptr)
-        for (int slot = 0; slot < world->playerSlotCount(); ++slot)
-            if (auto* entry = world->getPlayerSlot(slot); entry != nullptr && *entry)
-                (*entry)->applyPrediction();
-    runFrameCallbacks();
-    // The server's loss or its forced disconnect leaves the game.
-    if (state.serverError) leaveCurrentGame();
-    moveFlags(kPassSeconds);
-    advanceExplosions(kPassSeconds);
-    if ((world = state.world.get()) != nullptr) {
-        for (int slot = 0; slot < world->playerSlotCount(); ++slot)
-            if (auto* entry = world->getPlayerSlot(slot); entry != nullptr && *entry)
-                if (auto* remote = dynamic_cast<NetPlayer*>(entry->get())) remote->updateShots(kPassSeconds);
-        world->worldWeaponPlayer().updateShots(kPassSeconds);
-    }
-    if (UserPlayer* tank = state.localTank.get()) {
-        if (tank->isAlive() && !tank->isPaused()) updateTankControls();
-        tank->update();
-    }
-    runRobots(kPassSeconds);
-    if (state.localTank != nullptr) checkLocalTankEvents();
-    checkRobotsEvents();
-}
-
 void leaveGame() {
     leaveCurrentGame();
     PlayingState& state = playingState();
@@ -372,7 +337,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     joinGame(data[0] & 3u);
     dispatchFrames(std::span(data + 1, size - 1));
     const int passes = 1 + ((data[0] >> 2) & 3);
-    for (int pass = 0; pass < passes; ++pass) runPass();
+    GamePass game;
+    for (int pass = 0; pass < passes; ++pass)
+        if (!game.runWithoutWindow(kPassSeconds)) {
+            std::fprintf(stderr, "a server made the game quit\n");
+            std::abort();
+        }
     leaveGame();
 
     const std::string configuration = configurationText();

@@ -71,113 +71,8 @@ void clearAlert() {
 /// The whole seconds a countdown shows: the integer part of (countdown + 0.99).
 int shownSeconds(float countdown) { return static_cast<int>(countdown + 0.99f); }
 
-/// The values a pass keeps for the next.
-class FrameLoop {
-public:
-    FrameLoop();
-    /// False once the quit request ends the loop in the middle of a pass.
-    bool runPass();
-    void finish();
-
-private:
-    float tickFrameClock();
-    void predictRemoteTanks();
-    void performPendingJoin();
-    void handleServerLoss();
-    void advanceGameClock(float dt);
-    void moveRoamingCamera(float dt);
-    void runVideoTrial(float dt);
-    void runPauseCountdown(float dt);
-    void pauseTankNow(UserPlayer& tank);
-    void runDestructCountdown(float dt);
-    void advanceShots(float dt);
-    void driveUserTank();
-    void markHeadingTape();
-    void sendUserTankState();
-
+void predictRemoteTanks() {
     PlayingState& state = playingState();
-    AudioDevice& audio = getAudioDevice();
-    FrameRenderer renderer;
-    Timestamp lastTick;
-    /// The order counter of the user's tank's last sent state, and which tank it counts for.
-    const UserPlayer* sentTank = nullptr;
-    std::int32_t sentOrder = 0;
-};
-
-FrameLoop::FrameLoop() {
-    Timestamp::setTick();
-    lastTick = Timestamp::getTick();
-    if (state.renderer != nullptr) setSkyTime(state.gameClock, *state.renderer);
-}
-
-float FrameLoop::tickFrameClock() {
-    Timestamp::setTick();
-    float dt = Timestamp::getTick() - lastTick;
-    if (dt < kShortestPass) {
-        std::this_thread::sleep_for(std::chrono::duration<float>(kShortestPass - dt));
-        Timestamp::setTick();
-        dt = Timestamp::getTick() - lastTick;
-    }
-    lastTick = Timestamp::getTick();
-    return dt;
-}
-
-bool FrameLoop::runPass() {
-    AppWindow* window = state.mainView != nullptr ? &state.mainView->getWindow() : nullptr;
-    const auto yield = [window] {
-        if (window != nullptr) window->yieldToSystem();
-    };
-
-    refreshVariableCache();
-    const float dt = tickFrameClock();
-    beginPassTiming();
-    readServerMessages();
-    yield();
-    predictRemoteTanks();
-    performPendingJoin();
-    state.clockAdjust = 0.0f;
-    processWindowEvents();
-    yield();
-    runFrameCallbacks();
-    yield();
-    if (isQuitRequested()) return false;
-    handleServerLoss();
-    advanceGameClock(dt);
-    moveRoamingCamera(dt);
-    setRoamingLabel(false);
-    runVideoTrial(dt);
-    runPauseCountdown(dt);
-    runDestructCountdown(dt);
-    moveFlags(dt);
-    advanceExplosions(dt);
-    advanceShots(dt);
-    if (!state.windowUnmapped)
-        renderer.draw(dt);
-    else
-        audio.sleep(kUnmappedRest);
-    mixSoundFromMainLoop();
-    driveUserTank();
-    runRobots(dt);
-    markHeadingTape();
-    if (state.localTank != nullptr) checkLocalTankEvents();
-    checkRobotsEvents();
-    sendUserTankState();
-    sendRobotStates();
-    yield();
-    endPassTiming();
-    return true;
-}
-
-void FrameLoop::finish() {
-    if (state.savedVolume != -1) {
-        setEffectsVolume(state.savedVolume);
-        state.savedVolume = -1;
-    }
-    if (state.mainView != nullptr) state.mainView->getWindow().showWindow(false);
-    flushFrameTimings();
-}
-
-void FrameLoop::predictRemoteTanks() {
     if (state.world == nullptr) return;
     state.world->forEachPlayer([](Player& player) {
         const bool wasNotResponding = player.isNotResponding();
@@ -189,7 +84,8 @@ void FrameLoop::predictRemoteTanks() {
     });
 }
 
-void FrameLoop::performPendingJoin() {
+void performPendingJoin() {
+    PlayingState& state = playingState();
     if (state.joinCallback == nullptr) return;
     // Taken before the join runs, so that the callback may ask for another.
     const JoinCallback callback = state.joinCallback;
@@ -201,7 +97,8 @@ void FrameLoop::performPendingJoin() {
     callback(joined, data);
 }
 
-void FrameLoop::handleServerLoss() {
+void handleServerLoss() {
+    const PlayingState& state = playingState();
     const bool hungUp =
         state.serverLink != nullptr && state.serverLink->getState() == ServerLinkState::Hungup;
     if (!state.serverError && !hungUp) return;
@@ -209,19 +106,20 @@ void FrameLoop::handleServerLoss() {
     leaveCurrentGame();
 }
 
-void FrameLoop::advanceGameClock(float dt) {
+void runGameClock(float dt) {
+    PlayingState& state = playingState();
     const GameWorld* world = state.world.get();
     const bool worldGivesTime = world != nullptr && world->hasTimeOfDay();
-    state.gameClock = vorlak::advanceGameClock(state.gameClock, dt, variables().isSet("fixedTime"),
-                                               worldGivesTime, state.clockAdjust);
+    state.gameClock = advanceGameClock(state.gameClock, dt, variables().isSet("fixedTime"), worldGivesTime,
+                                       state.clockAdjust);
     if (std::abs(state.gameClock - state.lastSkyClock) >= kSkyUpdateSeconds && state.renderer != nullptr) {
         setSkyTime(state.gameClock, *state.renderer);
         state.lastSkyClock = state.gameClock;
     }
 }
 
-void FrameLoop::moveRoamingCamera(float dt) {
-    RoamingCamera& roam = state.roam;
+void moveRoamingCamera(float dt) {
+    RoamingCamera& roam = playingState().roam;
     if (!roam.roaming) return;
     const float c = std::cos(roam.theta * kRadiansPerDegree);
     const float s = std::sin(roam.theta * kRadiansPerDegree);
@@ -240,15 +138,25 @@ void FrameLoop::moveRoamingCamera(float dt) {
         roam.zoom = zoomMax;
 }
 
-void FrameLoop::runVideoTrial(float dt) {
-    if (state.videoTrialTime <= 0.0f) return;
-    state.videoTrialTime -= dt;
-    if (state.videoTrialTime > 0.0f) return;
-    state.videoTrialTime = 0.0f;
-    setVideoFormat(state.previousVideoFormat, false);
+void pauseTankNow(UserPlayer& tank) {
+    PlayingState& state = playingState();
+    if (ServerLink* link = state.serverLink.get()) {
+        if (tank.getFlag().team != TeamId::NoTeam) link->sendFlagDropped(tank.getPosition());
+        if (state.world != nullptr && state.world->isRabbitChase() && tank.getTeam() == TeamId::RabbitTeam)
+            link->sendNewRabbitRequest();
+    }
+    tank.setPause(true);
+    clearAlert();
+    if (state.controlPanel != nullptr) state.controlPanel->addMessage("Paused", kMiscTab);
+    if (state.savedVolume == -1) {
+        state.savedVolume = getEffectsVolume();
+        setEffectsVolume(0);
+    }
+    if (state.mainView != nullptr) state.mainView->ungrabMouse();
 }
 
-void FrameLoop::runPauseCountdown(float dt) {
+void runPauseCountdown(float dt) {
+    PlayingState& state = playingState();
     UserPlayer* tank = state.localTank.get();
     if (tank == nullptr) {
         state.pauseCountdown = 0.0f;
@@ -283,23 +191,8 @@ void FrameLoop::runPauseCountdown(float dt) {
     }
 }
 
-void FrameLoop::pauseTankNow(UserPlayer& tank) {
-    if (ServerLink* link = state.serverLink.get()) {
-        if (tank.getFlag().team != TeamId::NoTeam) link->sendFlagDropped(tank.getPosition());
-        if (state.world != nullptr && state.world->isRabbitChase() && tank.getTeam() == TeamId::RabbitTeam)
-            link->sendNewRabbitRequest();
-    }
-    tank.setPause(true);
-    clearAlert();
-    if (state.controlPanel != nullptr) state.controlPanel->addMessage("Paused", kMiscTab);
-    if (state.savedVolume == -1) {
-        state.savedVolume = getEffectsVolume();
-        setEffectsVolume(0);
-    }
-    if (state.mainView != nullptr) state.mainView->ungrabMouse();
-}
-
-void FrameLoop::runDestructCountdown(float dt) {
+void runDestructCountdown(float dt) {
+    PlayingState& state = playingState();
     UserPlayer* tank = state.localTank.get();
     if (tank == nullptr) {
         state.destructCountdown = 0.0f;
@@ -320,15 +213,17 @@ void FrameLoop::runDestructCountdown(float dt) {
     }
 }
 
-void FrameLoop::advanceShots(float dt) {
-    if (state.world == nullptr) return;
-    state.world->forEachPlayer([dt](Player& player) {
+void advanceShots(float dt) {
+    GameWorld* world = playingState().world.get();
+    if (world == nullptr) return;
+    world->forEachPlayer([dt](Player& player) {
         if (auto* remote = dynamic_cast<NetPlayer*>(&player)) remote->updateShots(dt);
     });
-    state.world->worldWeaponPlayer().updateShots(dt);
+    world->worldWeaponPlayer().updateShots(dt);
 }
 
-void FrameLoop::driveUserTank() {
+void driveUserTank() {
+    const PlayingState& state = playingState();
     UserPlayer* tank = state.localTank.get();
     if (tank == nullptr) return;
     if (tank->isAlive() && !tank->isPaused()) {
@@ -341,14 +236,15 @@ void FrameLoop::driveUserTank() {
     tank->update();
 }
 
-void FrameLoop::markHeadingTape() {
+void markHeadingTape() {
+    const PlayingState& state = playingState();
     const UserPlayer* tank = state.localTank.get();
     HUDRenderer* hud = state.hudRenderer;
     if (tank == nullptr || hud == nullptr) return;
     const Vec3& p = tank->getPosition();
     hud->setHeading(tank->getAzimuth());
     hud->setAltitude(p.z);
-    GameWorld* world = state.world.get();
+    const GameWorld* world = state.world.get();
     if (world != nullptr && world->hasTeamFlags()) {
         for (const FlagRecord& flag : world->getFlags()) {
             if (flag.kind->team != tank->getTeam()) continue;
@@ -362,7 +258,136 @@ void FrameLoop::markHeadingTape() {
         hud->addHeadingMarker(std::atan2(antidote->y - p.y, antidote->x - p.x), 1.0f, 1.0f, 0.0f);
 }
 
-void FrameLoop::sendUserTankState() {
+/// The loop: its frame clock and timings, and the window's steps of each pass.
+class FrameLoop : public WindowSteps {
+public:
+    FrameLoop();
+    /// False once the quit request ends the loop in the middle of a pass.
+    bool runPass();
+    void finish();
+
+    void yieldToSystem() override;
+    void takeWindowEvents() override;
+    void runVideoTrial(float dt) override;
+    void presentFrame(float dt) override;
+
+private:
+    float tickFrameClock();
+
+    PlayingState& state = playingState();
+    AudioDevice& audio = getAudioDevice();
+    FrameRenderer renderer;
+    GamePass game;
+    Timestamp lastTick;
+    /// The window of the pass under way, taken at its start; null without a view.
+    AppWindow* window = nullptr;
+};
+
+FrameLoop::FrameLoop() {
+    Timestamp::setTick();
+    lastTick = Timestamp::getTick();
+    if (state.renderer != nullptr) setSkyTime(state.gameClock, *state.renderer);
+}
+
+float FrameLoop::tickFrameClock() {
+    Timestamp::setTick();
+    float dt = Timestamp::getTick() - lastTick;
+    if (dt < kShortestPass) {
+        std::this_thread::sleep_for(std::chrono::duration<float>(kShortestPass - dt));
+        Timestamp::setTick();
+        dt = Timestamp::getTick() - lastTick;
+    }
+    lastTick = Timestamp::getTick();
+    return dt;
+}
+
+bool FrameLoop::runPass() {
+    window = state.mainView != nullptr ? &state.mainView->getWindow() : nullptr;
+    refreshVariableCache();
+    const float dt = tickFrameClock();
+    beginPassTiming();
+    if (!game.run(dt, *this)) return false;
+    endPassTiming();
+    return true;
+}
+
+void FrameLoop::finish() {
+    if (state.savedVolume != -1) {
+        setEffectsVolume(state.savedVolume);
+        state.savedVolume = -1;
+    }
+    if (state.mainView != nullptr) state.mainView->getWindow().showWindow(false);
+    flushFrameTimings();
+}
+
+void FrameLoop::yieldToSystem() {
+    if (window != nullptr) window->yieldToSystem();
+}
+
+void FrameLoop::takeWindowEvents() { processWindowEvents(); }
+
+void FrameLoop::runVideoTrial(float dt) {
+    if (state.videoTrialTime <= 0.0f) return;
+    state.videoTrialTime -= dt;
+    if (state.videoTrialTime > 0.0f) return;
+    state.videoTrialTime = 0.0f;
+    setVideoFormat(state.previousVideoFormat, false);
+}
+
+void FrameLoop::presentFrame(float dt) {
+    if (!state.windowUnmapped)
+        renderer.draw(dt);
+    else
+        audio.sleep(kUnmappedRest);
+    mixSoundFromMainLoop();
+}
+
+} // namespace
+
+bool GamePass::run(float dt, WindowSteps& window) {
+    PlayingState& state = playingState();
+    readServerMessages();
+    window.yieldToSystem();
+    predictRemoteTanks();
+    performPendingJoin();
+    // The time keys and commands of this pass alone adjust the clock.
+    state.clockAdjust = 0.0f;
+    window.takeWindowEvents();
+    window.yieldToSystem();
+    runFrameCallbacks();
+    window.yieldToSystem();
+    if (isQuitRequested()) return false;
+    handleServerLoss();
+    runGameClock(dt);
+    moveRoamingCamera(dt);
+    setRoamingLabel(false);
+    window.runVideoTrial(dt);
+    runPauseCountdown(dt);
+    runDestructCountdown(dt);
+    moveFlags(dt);
+    advanceExplosions(dt);
+    advanceShots(dt);
+    window.presentFrame(dt);
+    driveUserTank();
+    runRobots(dt);
+    markHeadingTape();
+    if (state.localTank != nullptr) checkLocalTankEvents();
+    checkRobotsEvents();
+    sendUserTankState();
+    sendRobotStates();
+    window.yieldToSystem();
+    return true;
+}
+
+bool GamePass::runWithoutWindow(float dt) {
+    refreshVariableCache();
+    Timestamp::setTick();
+    WindowSteps none;
+    return run(dt, none);
+}
+
+void GamePass::sendUserTankState() {
+    const PlayingState& state = playingState();
     UserPlayer* tank = state.localTank.get();
     ServerLink* link = state.serverLink.get();
     if (tank == nullptr || link == nullptr || tank->getTeam() == TeamId::ObserverTeam) return;
@@ -379,8 +404,6 @@ void FrameLoop::sendUserTankState() {
     link->sendTankState(tank->getId(), record);
     sentOrder = record.order;
 }
-
-} // namespace
 
 void runFrameLoop() {
     FrameLoop loop;
