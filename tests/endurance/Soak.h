@@ -88,8 +88,10 @@ bool sanitized();
 /// An environment variable as a whole number, or the fallback.
 int numberFromEnvironment(const char* name, int fallback);
 
-/// The frame log that the game writes where VORLAK_FRAME_TIMES points. The game writes it through
-/// a buffer, so it is read whole once the game has ended.
+/// The frame log that the game writes where VORLAK_FRAME_TIMES points. The game sends its joined
+/// line to the file at once and its pass lines about once a second and at its end, so while it
+/// runs, and after it was killed or hung, the file lacks at most its last second or so of passes;
+/// its last line may be cut short.
 struct FrameLog {
     std::filesystem::path path;
 

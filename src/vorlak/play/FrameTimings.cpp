@@ -12,6 +12,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+/// The buffer goes to the file at the end of the first pass after this much time, so that a game
+/// that is killed or hangs leaves out no more than its last second of passes, at the cost of one
+/// clock comparison a pass.
+constexpr auto kFlushInterval = std::chrono::seconds(1);
+
 /// The open timings file and the marks of the pass under way. Lines go out through the stream's
 /// buffer as the passes end, so a long run holds no growing record.
 struct TimingLog {
@@ -20,6 +25,8 @@ struct TimingLog {
     Clock::time_point drawStart;
     Clock::duration drawTime{};
     bool joinedWritten = false;
+    /// When the buffer next goes to the file; the clock's epoch at first, so the first pass sends it.
+    Clock::time_point nextFlush{};
 };
 
 long long microseconds(Clock::duration d) {
@@ -67,9 +74,14 @@ void endDrawTiming(bool joined) {
 }
 
 void endPassTiming() {
-    if (TimingLog* log = timingLog())
-        log->out << "pass " << microseconds(Clock::now() - log->passStart) << ' '
-                 << microseconds(log->drawTime) << '\n';
+    TimingLog* log = timingLog();
+    if (log == nullptr) return;
+    const Clock::time_point now = Clock::now();
+    log->out << "pass " << microseconds(now - log->passStart) << ' ' << microseconds(log->drawTime) << '\n';
+    if (now >= log->nextFlush) {
+        log->out.flush();
+        log->nextFlush = now + kFlushInterval;
+    }
 }
 
 void flushFrameTimings() {

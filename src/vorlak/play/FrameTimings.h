@@ -17,7 +17,8 @@ void beginDrawTiming();
 /// The drawing of the pass has ended with its swap; joined says that the user had entered the
 /// game.
 void endDrawTiming(bool joined);
-/// The pass has ended: writes its line.
+/// The pass has ended: writes its line. What is held goes to the file when a second or more has
+/// passed since it last went, so the file is at most about a second behind the game.
 void endPassTiming();
 /// Writes out what is still held; the loop calls it as it ends.
 void flushFrameTimings();

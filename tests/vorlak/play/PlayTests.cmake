@@ -9,3 +9,9 @@ vorlak_test(shot_verdict_tests OPENS_WINDOWS
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/GenocideTest.cpp ${VORLAK_OGL_TEST_SUPPORT}
     LIBRARIES vorlak_game vorlak_system vorlak_test_support)
 target_include_directories(shot_verdict_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/ogl)
+
+# The frame-times file is opened once for the process, at its first use: its test has a program
+# of its own.
+vorlak_test(frame_timings_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/FrameTimingsTest.cpp
+    LIBRARIES vorlak_game vorlak_test_support)
