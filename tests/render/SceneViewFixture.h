@@ -42,7 +42,8 @@ protected:
     void TearDown() override;
 
     /// One pass over the whole window: the viewport in its first mode, a cleared picture, the lens
-    /// and the eye, then the renderer's pass, which draws the background as well when fullWindow.
+    /// and the eye, then the renderer's pass, whose flags are the game's; fullWindow goes to the
+    /// background.
     void renderFrame(const Lens& lens, const Point& eye, const Point& target, bool lastPass = true,
                      bool sameFrame = false, bool fullWindow = false);
 
