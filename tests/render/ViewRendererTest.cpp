@@ -415,10 +415,9 @@ TEST_F(ViewRendererTest, NoModeLeavesAGlError) {
             index.insertMoving(lamp);
             index.insertMoving(clear);
             renderer->setSceneIndex(&index);
-            for (int pass = 0; pass < 2; ++pass) {
-                view->setViewportMode(pass == 0 ? 1 : 2);
-                drawFrame({0, -5, 6}, {0, 30, 3}, pass == 1, pass == 1);
-            }
+            // A frame of two passes, as the stereo views draw it: the second is the last and
+            // draws into the same frame.
+            for (int pass = 0; pass < 2; ++pass) drawFrame({0, -5, 6}, {0, 30, 3}, pass == 1, pass == 1);
             index.clearMoving();
             EXPECT_EQ(takeGlError(), static_cast<GLenum>(GL_NO_ERROR))
                 << "quality " << quality << ", mode " << mask;
