@@ -1,5 +1,6 @@
 #include "geometry/TankCrossingSceneNode.h"
 
+#include "base/Angles.h"
 #include "base/Random.h"
 #include "config/VariableCache.h"
 #include "config/VariableDatabase.h"
@@ -9,7 +10,6 @@
 #include "render/ViewRenderer.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace vorlak {
 
@@ -142,7 +142,7 @@ void TankCrossingSceneNode::TankCrossingDrawNode::draw() {
     const TankSceneNode& tank = node.getTank();
     const auto& c0 = tank.getSphere();
     const float azimuth = tank.getAzimuth();
-    const float radians = -azimuth * std::numbers::pi_v<float> / 180.0f;
+    const float radians = -azimuth * kPi / 180.0f;
     const float ca = std::cos(radians);
     const float sa = std::sin(radians);
     const Point n{ca * p[0] - sa * p[1], sa * p[0] + ca * p[1], p[2]};

@@ -1,20 +1,18 @@
 #include "geometry/TankSceneNode.h"
 
+#include "base/Angles.h"
 #include "config/VariableCache.h"
 #include "config/VariableDatabase.h"
 #include "geometry/models/tank/TankModelScale.h"
 #include "render/ViewRenderer.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace vorlak {
 
 namespace {
 
 int detailMode = 3;
-
-constexpr float kDegreesPerRadian = 57.2957763671875f;
 
 } // namespace
 
@@ -159,7 +157,7 @@ void TankSceneNode::queueDrawNodes(ViewRenderer& renderer) {
     }
     if (noDepthBuffer || transparent) {
         const auto& c = getSphere();
-        const float a = azimuth * std::numbers::pi_v<float> / 180.0f;
+        const float a = azimuth * kPi / 180.0f;
         const float dx = eye[0] - c[0];
         const float dy = eye[1] - c[1];
         const float bx = dx + std::cos(a);

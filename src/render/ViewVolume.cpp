@@ -1,9 +1,9 @@
 #include "render/ViewVolume.h"
 
+#include "base/Angles.h"
 #include "ogl/OpenGl.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace vorlak {
 
@@ -32,7 +32,7 @@ ViewVolume::ViewVolume() {
     facingMatrix = kIdentity;
     projectionMatrix = kIdentity;
     farProjectionMatrix = kIdentity;
-    setLens(std::numbers::pi_v<float> / 4.0f, 1.0f, 100.0f, 1, 1, 1);
+    setLens(kPi / 4.0f, 1.0f, 100.0f, 1, 1, 1);
     placeEye({0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
 }
 
@@ -59,7 +59,7 @@ void ViewVolume::setLens(float newFov, float newNear, float newFar, int width, i
     farProjectionMatrix[14] = -2.0f * farther * nearDistance / (farther - nearDistance);
 
     const float radius = 0.25f * e * static_cast<float>(height);
-    area = std::numbers::pi_v<float> * radius * radius;
+    area = kPi * radius * radius;
 }
 
 void ViewVolume::placeEye(const std::array<float, 3>& newEye, const std::array<float, 3>& target) {

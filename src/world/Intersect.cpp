@@ -1,5 +1,7 @@
 #include "world/Intersect.h"
 
+#include "base/Angles.h"
+
 #include <cmath>
 #include <limits>
 
@@ -73,7 +75,6 @@ Vec2 rotateIntoFrame(const Vec3& direction, float angle) {
 }
 
 float rectangleNormalAngle(float x, float y, float w, float b) {
-    constexpr float kHalfPi = 0.5f * kPi;
     constexpr float kThreeHalfPi = 1.5f * kPi;
     if (x > w) {
         if (y > b) return std::atan2(y - b, x - w);

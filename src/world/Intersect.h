@@ -15,8 +15,6 @@
 
 namespace vorlak {
 
-inline constexpr float kPi = 3.14159265358979323846f;
-
 /// A point's x and y in the frame of a rectangle at centre with this rotation.
 Vec2 toRectangleFrame(const Vec3& point, const Vec3& centre, float angle);
 /// A direction's x and y rotated into the frame of a rectangle with this rotation.

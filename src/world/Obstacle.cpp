@@ -1,5 +1,6 @@
 #include "world/Obstacle.h"
 
+#include "base/Angles.h"
 #include "config/VariableCache.h"
 #include "world/Intersect.h"
 

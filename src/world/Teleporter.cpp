@@ -1,5 +1,6 @@
 #include "world/Teleporter.h"
 
+#include "base/Angles.h"
 #include "world/Intersect.h"
 #include "world/ObstacleFace.h"
 

@@ -4,6 +4,7 @@
 // tab, "end" and an empty line. Numbers have at most 6 significant digits in the "C" locale;
 // rotations are degrees. Walls are not written: the server makes them from the world size.
 
+#include "base/Angles.h"
 #include "world/WorldMap.h"
 
 #include "config/GameVariables.h"

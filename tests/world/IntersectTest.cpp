@@ -1,4 +1,5 @@
 #include "world/Intersect.h"
+#include "base/Angles.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

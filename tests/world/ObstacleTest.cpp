@@ -1,4 +1,5 @@
 #include "GameRules.h"
+#include "base/Angles.h"
 #include "world/BaseBuilding.h"
 #include "world/BoxBuilding.h"
 #include "world/Intersect.h"

@@ -2,6 +2,7 @@
 
 #include "GameRulesShared.h"
 #include "JoinText.h"
+#include "base/Angles.h"
 
 #include "base/Random.h"
 #include "config/GameVariables.h"
@@ -19,7 +20,6 @@ namespace vorlak::vlks {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
 /// The world data travels in chunks that fit a frame behind the 4-byte count.
 constexpr std::size_t kWorldChunk = kMaxPayload - 4;
 /// Shot radius that clients take for hit tests.

@@ -4,6 +4,7 @@
 #include "WorldLayout.h"
 
 #include "JoinText.h"
+#include "base/Angles.h"
 
 #include "base/Random.h"
 #include "base/WireReader.h"
@@ -20,8 +21,6 @@
 namespace vorlak::vlks {
 
 namespace {
-
-constexpr float kPi = 3.14159265358979323846f;
 
 // ---- encoding ---------------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #include "geometry/effects/BillboardSceneNode.h"
 
+#include "base/Angles.h"
 #include "config/VariableCache.h"
 #include "config/VariableDatabase.h"
 #include "ogl/GlPrimitive.h"
@@ -175,7 +176,7 @@ void BillboardSceneNode::moveTo(const std::array<float, 3>& position) {
     light.setPosition(position);
 }
 
-void BillboardSceneNode::setAngle(float radians) { angle = radians * 57.295776f; }
+void BillboardSceneNode::setAngle(float radians) { angle = radians * kDegreesPerRadian; }
 
 void BillboardSceneNode::contributeLights(ViewRenderer& renderer) {
     if (shown && lit) renderer.addLight(light);

@@ -1,5 +1,6 @@
 #include "geometry/effects/BoltSceneNode.h"
 
+#include "base/Angles.h"
 #include "base/Random.h"
 #include "config/VariableCache.h"
 #include "config/VariableDatabase.h"
@@ -20,7 +21,7 @@ struct Rings {
     std::array<std::array<float, 2>, 8> inner{};
     Rings() {
         for (std::size_t k = 0; k < 8; ++k) {
-            const float a = static_cast<float>(k) * 0.7853982f;
+            const float a = static_cast<float>(k) * (kPi / 4.0f);
             outer[k] = {std::cos(a), std::sin(a)};
             inner[k] = {0.4f * outer[k][0], 0.4f * outer[k][1]};
         }
@@ -124,10 +125,10 @@ void BoltSceneNode::BoltDrawNode::setFrameGrid(int newColumns, int newRows) {
 void BoltSceneNode::BoltDrawNode::makeFlares() {
     flareCount = 3 + static_cast<int>(randomFraction() * 3.0f);
     for (std::size_t i = 0; i < static_cast<std::size_t>(flareCount); ++i) {
-        flareAzimuths[i] = randomFraction() * 6.2831855f;
+        flareAzimuths[i] = randomFraction() * kTwoPi;
         // Crowded towards the bolt's plane, within a quarter turn of it.
         const float e = randomFraction() - 0.5f;
-        flareElevations[i] = std::fabs(e) * 6.2831855f * e;
+        flareElevations[i] = std::fabs(e) * kTwoPi * e;
     }
 }
 

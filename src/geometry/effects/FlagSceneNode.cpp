@@ -1,5 +1,6 @@
 #include "geometry/effects/FlagSceneNode.h"
 
+#include "base/Angles.h"
 #include "base/Random.h"
 #include "config/VariableCache.h"
 #include "config/VariableDatabase.h"
@@ -14,7 +15,6 @@ namespace vorlak {
 namespace {
 
 constexpr const char* kSource = "geometry/FlagSceneNode";
-constexpr float kTwoPi = 6.2831855f;
 constexpr int kMaxChunks = 64;
 // Strips of the cloth at quality levels 0 to 3, as the quality presets set "flagChunks".
 constexpr std::array<int, 4> kPresetChunks{8, 8, 12, 32};
@@ -50,7 +50,7 @@ FlagSceneNode::FlagSceneNode(const std::array<float, 3>& position)
 
 void FlagSceneNode::moveTo(const std::array<float, 3>& position) { setCenterFromVector(position); }
 
-void FlagSceneNode::setHeading(float radians) { heading = radians * 180.0f / 3.1415927f; }
+void FlagSceneNode::setHeading(float radians) { heading = radians * 180.0f / kPi; }
 
 void FlagSceneNode::setFacesViewer(bool value) {
     if (value == faces) return;

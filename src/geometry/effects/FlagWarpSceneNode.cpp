@@ -1,5 +1,6 @@
 #include "geometry/effects/FlagWarpSceneNode.h"
 
+#include "base/Angles.h"
 #include "base/Random.h"
 #include "config/VariableCache.h"
 #include "ogl/GlPrimitive.h"
@@ -62,7 +63,7 @@ void FlagWarpSceneNode::FlagWarpDrawNode::draw() {
     std::array<std::array<float, 2>, kEdgePoints> edge{};
     for (std::size_t k = 0; k < edge.size(); ++k) {
         const float r = (randomFraction() * 0.2f + 0.9f) * 7.5f;
-        const float a = static_cast<float>(k) * 6.2831855f / kEdgePoints;
+        const float a = static_cast<float>(k) * kTwoPi / kEdgePoints;
         edge[k] = {r * std::cos(a), r * std::sin(a)};
     }
 

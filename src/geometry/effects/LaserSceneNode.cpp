@@ -1,5 +1,6 @@
 #include "geometry/effects/LaserSceneNode.h"
 
+#include "base/Angles.h"
 #include "config/VariableCache.h"
 #include "config/VariableDatabase.h"
 #include "ogl/GlPrimitive.h"
@@ -19,7 +20,7 @@ const std::array<std::array<float, 2>, 6>& hexagon() {
     static const auto table = [] {
         std::array<std::array<float, 2>, 6> points{};
         for (std::size_t k = 0; k < 6; ++k) {
-            const float a = static_cast<float>(k) * 1.0471976f;
+            const float a = static_cast<float>(k) * (kPi / 3.0f);
             points[k] = {-0.1f * std::cos(a), 0.1f * std::sin(a)};
         }
         return points;
@@ -30,8 +31,8 @@ const std::array<std::array<float, 2>, 6>& hexagon() {
 } // namespace
 
 LaserSceneNode::LaserSceneNode(const std::array<float, 3>& start, const std::array<float, 3>& vector)
-    : azimuth(std::atan2(vector[1], vector[0]) * 57.295776f),
-      elevation(-std::atan2(vector[2], std::hypot(vector[0], vector[1])) * 57.295776f),
+    : azimuth(std::atan2(vector[1], vector[0]) * kDegreesPerRadian),
+      elevation(-std::atan2(vector[2], std::hypot(vector[0], vector[1])) * kDegreesPerRadian),
       length(std::hypot(vector[0], std::hypot(vector[1], vector[2]))) {
     setCenterFromVector(start);
     setRadiusSquared(length * length);

@@ -1,5 +1,6 @@
 #include "geometry/effects/SphereSceneNode.h"
 
+#include "base/Angles.h"
 #include "config/VariableCache.h"
 #include "config/VariableDatabase.h"
 #include "ogl/GlPrimitive.h"
@@ -14,7 +15,6 @@ namespace vorlak {
 namespace {
 
 constexpr const char* kSource = "geometry/SphereSceneNode";
-constexpr float kPi = 3.1415927f;
 
 /// A unit sphere of bands from the north pole down and slices counter-clockwise from +x.
 template <int Rings, int Slices>

@@ -1,5 +1,6 @@
 #include "vorlak/hud/CrackedGlass.h"
 
+#include "base/Angles.h"
 #include "base/Random.h"
 #include "ogl/GlPrimitive.h"
 #include "ogl/OpenGl.h"
@@ -8,12 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace vorlak {
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
 
 struct CrackGrower {
     CrackPoints& points;

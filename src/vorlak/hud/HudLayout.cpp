@@ -1,11 +1,11 @@
 #include "vorlak/hud/HudLayout.h"
 
+#include "base/Angles.h"
 #include "base/TextUtils.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 namespace vorlak {
 namespace {
@@ -68,7 +68,7 @@ std::string formatRemainingTime(int seconds) {
 }
 
 float headingFromAzimuth(float azimuth) {
-    const float degrees = 90.0f - azimuth * 180.0f / std::numbers::pi_v<float>;
+    const float degrees = 90.0f - azimuth * 180.0f / kPi;
     if (!std::isfinite(degrees)) return std::numeric_limits<float>::quiet_NaN();
     float heading = std::fmod(degrees, 360.0f);
     if (heading < 0.0f) heading += 360.0f;

@@ -1,5 +1,6 @@
 #include "vorlak/hud/RadarRenderer.h"
 
+#include "base/Angles.h"
 #include "base/Random.h"
 #include "config/VariableCache.h"
 #include "config/VariableDatabase.h"
@@ -18,7 +19,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace vorlak {
 
@@ -157,7 +157,7 @@ void RadarRenderer::drawMap(const ViewRenderer& renderer, bool smooth, float ran
     glEnd();
 
     glPushMatrix();
-    glRotatef(90.0f - user.getAzimuth() * 180.0f / std::numbers::pi_v<float>, 0.0f, 0.0f, 1.0f);
+    glRotatef(90.0f - user.getAzimuth() * 180.0f / kPi, 0.0f, 0.0f, 1.0f);
     glPushMatrix();
     glTranslatef(-position.x, -position.y, 0.0f);
     drawObstacles(smooth, position.z);
@@ -396,9 +396,8 @@ void RadarRenderer::drawObstacles(bool smooth, float viewerZ) const {
                 const float d = std::hypot(base->width, base->breadth);
                 const float a = std::atan2(base->breadth, base->width);
                 const float r = base->rotation;
-                const float pi = std::numbers::pi_v<float>;
                 glBegin(GL_LINE_LOOP);
-                for (const float theta : {r + a, r - a + pi, r + a + pi, r - a})
+                for (const float theta : {r + a, r - a + kPi, r + a + kPi, r - a})
                     glVertex2f(base->position.x + d * std::cos(theta),
                                base->position.y + d * std::sin(theta));
                 glEnd();

@@ -1,3 +1,4 @@
+#include "base/Angles.h"
 #include "base/Random.h"
 #include "config/VariableDatabase.h"
 #include "geometry/effects/BillboardSceneNode.h"
@@ -13,7 +14,6 @@ namespace vorlak {
 
 namespace {
 
-constexpr float kTwoPi = 6.2831853f;
 /// Below this drawing quality explosions are not drawn at all.
 constexpr int kExplosionQuality = 2;
 

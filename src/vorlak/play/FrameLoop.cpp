@@ -1,5 +1,6 @@
 #include "vorlak/play/FrameLoop.h"
 
+#include "base/Angles.h"
 #include "base/Timestamp.h"
 #include "config/BuiltinCommands.h"
 #include "config/ErrorReporting.h"
@@ -48,7 +49,6 @@ namespace vorlak {
 
 namespace {
 
-constexpr float kRadiansPerDegree = 0.017453292f;
 constexpr int kMiscTab = static_cast<int>(MessageTab::Misc);
 /// A pass lasts at least this long, so that a very fast machine does not move the tanks by steps
 /// too small for their physics.

@@ -1,5 +1,6 @@
 #include "vorlak/play/FrameRenderer.h"
 
+#include "base/Angles.h"
 #include "config/GameVariables.h"
 #include "config/VariableDatabase.h"
 #include "geometry/effects/BillboardSceneNode.h"
@@ -36,7 +37,6 @@ namespace vorlak {
 
 namespace {
 
-constexpr float kRadiansPerDegree = 0.017453292f;
 /// Seconds the frame-rate display averages over.
 constexpr float kFrameRatePeriod = 2.0f;
 

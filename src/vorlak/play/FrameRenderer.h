@@ -5,6 +5,8 @@
 /// display, panel, radar and menus over them, then the swap. The view mode, the zoom and the fake
 /// cursor are read once, when play starts.
 
+#include "base/Angles.h"
+
 #include <array>
 
 namespace vorlak {
@@ -20,7 +22,7 @@ public:
         std::array<float, 3> eye{0.0f, 0.0f, 0.0f};
         std::array<float, 3> target{1.0f, 0.0f, 0.0f};
         /// Radians.
-        float fov = 60.0f * 0.017453292f;
+        float fov = 60.0f * kRadiansPerDegree;
     };
 
     FrameRenderer();

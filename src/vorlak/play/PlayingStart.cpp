@@ -1,5 +1,6 @@
 #include "vorlak/play/PlayingStart.h"
 
+#include "base/Angles.h"
 #include "config/BuiltinCommands.h"
 #include "config/ErrorReporting.h"
 #include "config/GameVariables.h"
@@ -46,7 +47,6 @@
 #include <csignal>
 #include <ctime>
 #include <memory>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -213,8 +213,8 @@ void resetCamera() {
     const float muzzle = variables().eval(GameVariables::MuzzleHeight);
     const MainView& view = *state.mainView;
     ViewVolume& volume = state.renderer->getViewVolume();
-    volume.setLens(std::numbers::pi_v<float> / 3.0f, 1.1f, 1.5f * variables().eval(GameVariables::WorldSize),
-                   view.getWidth(), view.getHeight(), view.getViewHeight());
+    volume.setLens(kPi / 3.0f, 1.1f, 1.5f * variables().eval(GameVariables::WorldSize), view.getWidth(),
+                   view.getHeight(), view.getViewHeight());
     volume.placeEye({0.0f, 0.0f, muzzle}, {-1.0f, 0.0f, muzzle});
 }
 

@@ -1,5 +1,6 @@
 #include "vorlak/robots/Autopilot.h"
 
+#include "base/Angles.h"
 #include "base/Random.h"
 #include "base/Ray.h"
 #include "config/GameVariables.h"
@@ -23,9 +24,6 @@ namespace vorlak {
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-constexpr float kHalfPi = 1.5707964f;
-constexpr float kTwoPi = 6.2831855f;
 /// Wandering circles 30 degrees one way for 5 s, then 20 degrees the other way for 5 s.
 constexpr float kWanderLeft = 0.5235988f;
 constexpr float kWanderRight = -0.3490659f;

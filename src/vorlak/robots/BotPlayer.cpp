@@ -1,5 +1,6 @@
 #include "vorlak/robots/BotPlayer.h"
 
+#include "base/Angles.h"
 #include "config/GameVariables.h"
 #include "config/VariableCache.h"
 #include "config/VariableDatabase.h"
@@ -14,8 +15,6 @@ namespace vorlak {
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-constexpr float kTwoPi = 6.2831855f;
 /// Seconds a robot waits after a shot before it may fire again.
 constexpr float kFireWait = 0.4f;
 /// The heading error below which a robot drives instead of turning on the spot.

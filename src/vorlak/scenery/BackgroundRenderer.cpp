@@ -1,5 +1,6 @@
 #include "vorlak/scenery/BackgroundRenderer.h"
 
+#include "base/Angles.h"
 #include "config/VariableCache.h"
 #include "config/VariableDatabase.h"
 #include "ogl/ContextHooks.h"
@@ -22,9 +23,6 @@
 namespace vorlak {
 
 namespace {
-
-constexpr float kPi = 3.1415927f;
-constexpr float kRadiansToDegrees = 180.0f / kPi;
 
 /// Corners 0 to 3 of every square: (1, 1), (-1, 1), (-1, -1), (1, -1).
 constexpr std::array<std::array<float, 2>, 4> kCornerSigns{
@@ -226,7 +224,7 @@ void BackgroundRenderer::resize() {
 void BackgroundRenderer::makeLists() {
     const bool riva = isRivaRenderer();
     const float w = worldSize();
-    const float radius = 2.0f * w * std::atan(1.0471976f) / 60.0f;
+    const float radius = 2.0f * w * std::atan(kPi / 3.0f) / 60.0f;
 
     sunDiscList.begin();
     glBegin(GL_TRIANGLE_FAN);
@@ -407,8 +405,8 @@ void BackgroundRenderer::compileCelestialLists() {
 
     placedSunList.begin();
     glPushMatrix();
-    glRotatef(std::atan2(sun[1], sun[0]) * kRadiansToDegrees, 0.0f, 0.0f, 1.0f);
-    glRotatef(std::asin(std::clamp(sun[2], -1.0f, 1.0f)) * kRadiansToDegrees, 0.0f, -1.0f, 0.0f);
+    glRotatef(std::atan2(sun[1], sun[0]) * kDegreesPerRadian, 0.0f, 0.0f, 1.0f);
+    glRotatef(std::asin(std::clamp(sun[2], -1.0f, 1.0f)) * kDegreesPerRadian, 0.0f, -1.0f, 0.0f);
     sunDiscList.execute();
     glPopMatrix();
     placedSunList.end();
@@ -417,7 +415,7 @@ void BackgroundRenderer::compileCelestialLists() {
     const float k = sun[0] * moon[0] + sun[1] * moon[1] + sun[2] * moon[2];
     const float limb = k >= 0.0f ? k * k : -std::sqrt(-k);
     const float w = worldSize();
-    const float radius = 2.0f * w * std::atan(1.0471976f) / 60.0f;
+    const float radius = 2.0f * w * std::atan(kPi / 3.0f) / 60.0f;
 
     // The sun as seen in the moon's own frame gives the turn of the terminator.
     const float azimuth = std::atan2(moon[1], moon[0]);
@@ -430,9 +428,9 @@ void BackgroundRenderer::compileCelestialLists() {
     const int n = moonSegments;
     moonList.begin();
     glPushMatrix();
-    glRotatef(azimuth * kRadiansToDegrees, 0.0f, 0.0f, 1.0f);
-    glRotatef(elevation * kRadiansToDegrees, 0.0f, -1.0f, 0.0f);
-    glRotatef(roll * kRadiansToDegrees, 1.0f, 0.0f, 0.0f);
+    glRotatef(azimuth * kDegreesPerRadian, 0.0f, 0.0f, 1.0f);
+    glRotatef(elevation * kDegreesPerRadian, 0.0f, -1.0f, 0.0f);
+    glRotatef(roll * kDegreesPerRadian, 1.0f, 0.0f, 0.0f);
     glBegin(GL_TRIANGLE_STRIP);
     glVertex3f(2.0f * w, 0.0f, -radius);
     for (int j = 1; j < n; ++j) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <vector>
 
 namespace vorlak {
@@ -112,8 +113,8 @@ float greyOf(float magnitude) {
 }
 
 std::array<float, 3> directionOf(float rightAscensionHours, float declinationDegrees) {
-    const double ra = rightAscensionHours * (3.141592653589793 / 12.0);
-    const double dec = declinationDegrees * (3.141592653589793 / 180.0);
+    const double ra = rightAscensionHours * (std::numbers::pi / 12.0);
+    const double dec = declinationDegrees * (std::numbers::pi / 180.0);
     return {static_cast<float>(std::cos(dec) * std::cos(ra)),
             static_cast<float>(std::cos(dec) * std::sin(ra)), static_cast<float>(std::sin(dec))};
 }
@@ -134,8 +135,7 @@ private:
 /// Faint stars crowd towards the galactic equator: a uniform point whose galactic latitude is
 /// squeezed for most of them. The galactic pole stands at RA 12h 51m, Dec +27.1.
 std::array<float, 3> fieldDirection(FieldGenerator& random) {
-    const double pi = 3.141592653589793;
-    const double longitude = 2.0 * pi * random.next();
+    const double longitude = 2.0 * std::numbers::pi * random.next();
     double sinLatitude = 2.0 * random.next() - 1.0;
     if (random.next() < 0.6) sinLatitude *= 0.25;
     const double cosLatitude = std::sqrt(1.0 - sinLatitude * sinLatitude);

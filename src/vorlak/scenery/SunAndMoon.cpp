@@ -1,19 +1,22 @@
 #include "vorlak/scenery/SunAndMoon.h"
 
+#include "base/Angles.h"
+
 #include <cmath>
+#include <numbers>
 
 namespace vorlak {
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
-/// Degrees to radians, in single precision as the series were tuned with.
-constexpr float kDegreesToRadians = 3.1415927f / 180.0f;
+/// A full turn in double precision. Degrees become radians through the float factor, in single
+/// precision as the series were tuned with.
+constexpr double kFullTurn = 2.0 * std::numbers::pi;
 
 /// Degrees to radians, wrapped into [0, 2 pi).
 double wrappedRadians(double degrees) {
-    const double angle = std::fmod(degrees * kDegreesToRadians, kTwoPi);
-    return angle < 0.0 ? angle + kTwoPi : angle;
+    const double angle = std::fmod(degrees * kRadiansPerDegree, kFullTurn);
+    return angle < 0.0 ? angle + kFullTurn : angle;
 }
 
 double centuriesSince1900(double julianDate) {
@@ -30,7 +33,7 @@ double obliquity(double t) {
 
 /// The local hour angle of the vernal equinox; longitude is positive west.
 double localSiderealAngle(double julianDate, float longitude) {
-    return greenwichSiderealTime(julianDate) - static_cast<double>(longitude * kDegreesToRadians);
+    return greenwichSiderealTime(julianDate) - static_cast<double>(longitude * kRadiansPerDegree);
 }
 
 SkyDirection equatorialToLocal(double xe, double ye, double ze, double julianDate, float latitude,
@@ -38,7 +41,7 @@ SkyDirection equatorialToLocal(double xe, double ye, double ze, double julianDat
     const double hourAngle = localSiderealAngle(julianDate, longitude);
     const double sinH = std::sin(hourAngle);
     const double cosH = std::cos(hourAngle);
-    const double phi = latitude * kDegreesToRadians;
+    const double phi = latitude * kRadiansPerDegree;
     const double sinPhi = std::sin(phi);
     const double cosPhi = std::cos(phi);
     const double m = sinH * ye + cosH * xe;
@@ -65,8 +68,8 @@ SkyDirection getSunPosition(double julianDate, float latitude, float longitude) 
     const double centre =
         ((1.91946 + t * (-0.004789 + t * -0.000014)) * std::sin(anomaly) +
          (0.020094 - 0.0001 * t) * std::sin(2.0 * anomaly) + 0.000293 * std::sin(3.0 * anomaly)) *
-        kDegreesToRadians;
-    const double longitudeOnEcliptic = std::fmod(meanLongitude + centre, kTwoPi);
+        kRadiansPerDegree;
+    const double longitudeOnEcliptic = std::fmod(meanLongitude + centre, kFullTurn);
     const double tilt = obliquity(t);
     return equatorialToLocal(std::cos(longitudeOnEcliptic), std::cos(tilt) * std::sin(longitudeOnEcliptic),
                              std::sin(tilt) * std::sin(longitudeOnEcliptic), julianDate, latitude, longitude);
@@ -94,8 +97,8 @@ SkyDirection getMoonPosition(double julianDate, float latitude, float longitude)
                               0.277693 * std::sin(mp - f) + 0.173238 * std::sin(2.0 * d - f) +
                               0.055413 * std::sin(2.0 * d + f - mp) + 0.046272 * std::sin(2.0 * d - f - mp) +
                               0.032573 * std::sin(2.0 * d + f) + 0.017198 * std::sin(2.0 * mp + f);
-    double lon = std::fmod(meanLongitude + lonDegrees * kDegreesToRadians, kTwoPi);
-    if (lon < 0.0) lon += kTwoPi;
+    double lon = std::fmod(meanLongitude + lonDegrees * kRadiansPerDegree, kFullTurn);
+    if (lon < 0.0) lon += kFullTurn;
     const double lat = wrappedRadians(latDegrees);
 
     const double tilt = obliquity(t);
@@ -112,7 +115,7 @@ CelestialMatrix getCelestialTransform(double julianDate, float latitude, float l
     const double hourAngle = localSiderealAngle(julianDate, longitude);
     const auto sinH = static_cast<float>(std::sin(hourAngle));
     const auto cosH = static_cast<float>(std::cos(hourAngle));
-    const float phi = latitude * kDegreesToRadians;
+    const float phi = latitude * kRadiansPerDegree;
     const float sinPhi = std::sin(phi);
     const float cosPhi = std::cos(phi);
     return {-sinH, -cosH * sinPhi, cosH * cosPhi, 0.0f, //

@@ -1,5 +1,6 @@
 #include "vorlak/shots/ShockWaveShotStrategy.h"
 
+#include "base/Angles.h"
 #include "config/GameVariables.h"
 #include "config/VariableDatabase.h"
 #include "geometry/effects/SphereSceneNode.h"
@@ -71,7 +72,7 @@ void ShockWaveShotStrategy::drawOnRadar() const {
     const Vec3& centre = shot().getPosition();
     beginPrimitive(GL_LINE_LOOP, "ShotStrategy", __LINE__);
     for (int i = 0; i < 20; ++i) {
-        const float angle = static_cast<float>(i) * kShotTwoPi / 20.0f;
+        const float angle = static_cast<float>(i) * kTwoPi / 20.0f;
         glVertex2f(centre.x + radius_ * std::cos(angle), centre.y + radius_ * std::sin(angle));
     }
     endPrimitive("ShotStrategy", __LINE__);

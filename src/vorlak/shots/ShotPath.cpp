@@ -1,5 +1,6 @@
 #include "vorlak/shots/ShotPath.h"
 
+#include "base/Angles.h"
 #include "world/Intersect.h"
 #include "world/WallObstacle.h"
 #include "world/WorldMap.h"
@@ -211,18 +212,18 @@ bool acceptShotHit(const Ray& shot, float rayTime, const ShotTarget& target, flo
 }
 
 float wrapAngle(float angle) {
-    if (angle < -kShotPi) {
-        const float once = angle + kShotTwoPi;
-        if (once >= -kShotPi) return once;
-    } else if (angle >= kShotPi) {
-        const float once = angle - kShotTwoPi;
-        if (once < kShotPi) return once;
+    if (angle < -kPi) {
+        const float once = angle + kTwoPi;
+        if (once >= -kPi) return once;
+    } else if (angle >= kPi) {
+        const float once = angle - kTwoPi;
+        if (once < kPi) return once;
     } else {
         return angle; // in range, or not a number
     }
     // Far out: one turn is not enough, and a loop of turns might never end.
-    const float wrapped = std::remainder(angle, kShotTwoPi);
-    return wrapped >= kShotPi ? wrapped - kShotTwoPi : wrapped;
+    const float wrapped = std::remainder(angle, kTwoPi);
+    return wrapped >= kPi ? wrapped - kTwoPi : wrapped;
 }
 
 float turnToward(float angle, float wanted, float maxTurn) {

@@ -23,9 +23,6 @@ class Obstacle;
 class Teleporter;
 class WorldMap;
 
-inline constexpr float kShotPi = 3.1415927f;
-inline constexpr float kShotTwoPi = 6.2831855f;
-
 /// How a piece of a shot's path began.
 enum class ShotPathReason : int {
     Fired = 0,

@@ -1,5 +1,6 @@
 #include "vorlak/startup/PerformanceTest.h"
 
+#include "base/Angles.h"
 #include "config/ErrorReporting.h"
 #include "config/GameVariables.h"
 #include "config/VariableDatabase.h"
@@ -177,7 +178,7 @@ void runPerformanceTest(ViewRenderer& renderer) {
     const float h = variables.eval(GameVariables::MuzzleHeight);
     const MainView& view = renderer.getMainView();
     ViewVolume& volume = renderer.getViewVolume();
-    volume.setLens(0.7853982f, 1.1f, 1.5f * variables.eval(GameVariables::WorldSize), view.getWidth(),
+    volume.setLens(kPi / 4.0f, 1.1f, 1.5f * variables.eval(GameVariables::WorldSize), view.getWidth(),
                    view.getHeight(), view.getViewHeight());
     volume.placeEye({0.0f, 0.0f, h}, {0.0f, 10.0f, h});
 

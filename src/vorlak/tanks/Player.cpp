@@ -1,5 +1,6 @@
 #include "vorlak/tanks/Player.h"
 
+#include "base/Angles.h"
 #include "config/GameVariables.h"
 #include "config/VariableCache.h"
 #include "config/VariableDatabase.h"
@@ -21,8 +22,6 @@ namespace vorlak {
 
 namespace {
 
-constexpr float kTwoPi = 6.2831855f;
-constexpr float kHalfPi = 1.5707964f;
 /// The callsign and the e-mail text keep at most this many characters.
 constexpr std::size_t kCallsignLength = 31;
 constexpr std::size_t kEmailLength = 127;

@@ -2,6 +2,7 @@
 // piece against a tank's last motion, and the angle wrapping of the guided missile.
 
 #include "vorlak/shots/ShotPath.h"
+#include "base/Angles.h"
 #include "vorlak/shots/ShotStrategy.h"
 #include "world/GameStyle.h"
 #include "world/WorldDecoder.h"
@@ -90,7 +91,7 @@ TEST(ShotPathTest, AMuzzleInsideABoxEndsTheShotAtOnce) {
 
 TEST(ShotPathTest, RicochetsOffAWallBelowTheShotOnly) {
     StagedWorld world;
-    world.wall(Vec3(100.0f, 0.0f, 0.0f), kShotPi);
+    world.wall(Vec3(100.0f, 0.0f, 0.0f), kPi);
     const ShotPath bounced = pathIn(world, ShotPathType::Ricochet);
     ASSERT_EQ(bounced.segments.size(), 2u);
     EXPECT_NEAR(duration(bounced.segments[0]), 1.0f, 1e-5f);
@@ -159,7 +160,7 @@ TEST(ShotPathTest, TheRicochetRuleBouncesEveryPathButTheSuperBullets) {
 
 TEST(ShotPathTest, APathEndsAfterAHundredPiecesWithTimeLeft) {
     StagedWorld world;
-    world.wall(Vec3(-5.0f, 0.0f, 0.0f), 0.0f).wall(Vec3(5.0f, 0.0f, 0.0f), kShotPi);
+    world.wall(Vec3(-5.0f, 0.0f, 0.0f), 0.0f).wall(Vec3(5.0f, 0.0f, 0.0f), kPi);
     const ShotPath path = pathIn(world, ShotPathType::Ricochet, kMuzzle, kAlongX, 100.0f);
     ASSERT_EQ(path.segments.size(), static_cast<std::size_t>(kMaxShotPathSegments));
     EXPECT_NEAR(path.endTime - kStart, 0.05f + 99 * 0.1f, 1e-3f);
@@ -262,13 +263,12 @@ TEST(ShotPathTest, AnglesWrapOnceOrByRemainder) {
         float angle;
         float wrapped;
     };
-    for (const Case& c :
-         {Case{kShotPi, -kShotPi}, Case{-kShotPi, -kShotPi}, Case{3.5f, 3.5f - kShotTwoPi},
-          Case{-3.5f, -3.5f + kShotTwoPi}, Case{1.0f, 1.0f}, Case{20.0f, 20.0f - 3.0f * kShotTwoPi},
-          Case{-1.0e6f, std::remainder(-1.0e6f, kShotTwoPi)}}) {
+    for (const Case& c : {Case{kPi, -kPi}, Case{-kPi, -kPi}, Case{3.5f, 3.5f - kTwoPi},
+                          Case{-3.5f, -3.5f + kTwoPi}, Case{1.0f, 1.0f}, Case{20.0f, 20.0f - 3.0f * kTwoPi},
+                          Case{-1.0e6f, std::remainder(-1.0e6f, kTwoPi)}}) {
         const float w = wrapAngle(c.angle);
         EXPECT_NEAR(w, c.wrapped, 1e-4f) << c.angle;
-        EXPECT_TRUE(w >= -kShotPi && w < kShotPi) << c.angle;
+        EXPECT_TRUE(w >= -kPi && w < kPi) << c.angle;
     }
     EXPECT_TRUE(std::isnan(wrapAngle(std::numeric_limits<float>::quiet_NaN())));
     EXPECT_TRUE(std::isnan(wrapAngle(std::numeric_limits<float>::infinity())));
@@ -276,10 +276,10 @@ TEST(ShotPathTest, AnglesWrapOnceOrByRemainder) {
 
 TEST(ShotPathTest, AMissileTurnsAtItsRateAndDownWhenTheTargetIsStraightBehind) {
     const float turn = 0.628f * 0.1f;
-    EXPECT_NEAR(turnToward(0.0f, kShotPi, turn), -turn, 1e-6f); // an error of pi wraps to -pi
+    EXPECT_NEAR(turnToward(0.0f, kPi, turn), -turn, 1e-6f); // an error of pi wraps to -pi
     EXPECT_NEAR(turnToward(0.0f, 1.0f, turn), turn, 1e-6f);
-    EXPECT_NEAR(turnToward(0.0f, 0.05f, turn), 0.05f, 1e-6f); // within reach: straight at it
-    EXPECT_NEAR(turnToward(3.1f, -3.1f, turn), 3.1f + turn - kShotTwoPi, 1e-5f); // across pi, the short way
+    EXPECT_NEAR(turnToward(0.0f, 0.05f, turn), 0.05f, 1e-6f);                // within reach: straight at it
+    EXPECT_NEAR(turnToward(3.1f, -3.1f, turn), 3.1f + turn - kTwoPi, 1e-5f); // across pi, the short way
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "Noise.h"
 #include "PictureSet.h"
 #include "Shading.h"
+#include "base/Angles.h"
 
 #include <algorithm>
 #include <array>
@@ -23,7 +24,6 @@ constexpr int kMissileFrames = 4;
 constexpr int kExplosionSize = 512;
 constexpr int kExplosionFrames = 8;
 constexpr int kFlagSize = 256;
-constexpr float kPi = 3.14159265f;
 
 struct ShotLook {
     const char* prefix;

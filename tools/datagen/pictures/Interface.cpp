@@ -6,6 +6,7 @@
 #include "Noise.h"
 #include "PictureSet.h"
 #include "Shading.h"
+#include "base/Angles.h"
 
 #include <algorithm>
 #include <array>
@@ -20,7 +21,6 @@ constexpr int kArrowFrame = 64;
 constexpr int kArrowFrames = 8;
 constexpr int kTitleWidth = 512;
 constexpr int kTitleHeight = 256;
-constexpr float kPi = 3.14159265f;
 
 float segmentDistance(Vec2 p, Vec2 a, Vec2 b) {
     const Vec2 edge = b - a;

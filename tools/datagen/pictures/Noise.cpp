@@ -1,5 +1,7 @@
 #include "Noise.h"
 
+#include "base/Angles.h"
+
 #include <array>
 #include <cmath>
 
@@ -14,7 +16,7 @@ const std::array<Vec2, 16>& gradients() {
     static const std::array<Vec2, 16> table = [] {
         std::array<Vec2, 16> result{};
         for (int i = 0; i < 16; ++i) {
-            const float angle = static_cast<float>(i) * 0.39269908f + 0.19634954f;
+            const float angle = static_cast<float>(i) * (kPi / 8.0f) + kPi / 16.0f;
             result[static_cast<std::size_t>(i)] = Vec2(std::cos(angle), std::sin(angle));
         }
         return result;

@@ -6,6 +6,7 @@
 #include "Noise.h"
 #include "PictureSet.h"
 #include "Shading.h"
+#include "base/Angles.h"
 
 #include <algorithm>
 #include <array>
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int kBaseSize = 256;
 constexpr int kTankSize = 256;
-constexpr float kPi = 3.14159265f;
 
 enum class Emblem { star, chevrons, target, diamond };
 

@@ -3,6 +3,7 @@
 #include "Noise.h"
 #include "PictureSet.h"
 #include "Shading.h"
+#include "base/Angles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +16,6 @@ constexpr int kGroundSize = 512;
 constexpr int kCloudSize = 512;
 constexpr int kMountainWidth = 512;
 constexpr int kMountainHeight = 256;
-constexpr float kPi = 3.14159265f;
 
 /// One layer of grass blades seen from above: short strokes in every direction, one per cell.
 struct BladeHit {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace vorlak::datagen::recipes {
@@ -29,8 +30,8 @@ Signal chime(double hz, double seconds, double decay) {
 Signal bell(double hz, double seconds, double decay) {
     return render(seconds, [&](double t) {
         const double index = 2.2 * std::exp(-t / (decay * 0.4));
-        const double m = std::sin(2.0 * kPi * hz * 3.5 * t);
-        return std::sin(2.0 * kPi * hz * t + index * m) * strike(t, 0.002, decay);
+        const double m = std::sin(2.0 * std::numbers::pi * hz * 3.5 * t);
+        return std::sin(2.0 * std::numbers::pi * hz * t + index * m) * strike(t, 0.002, decay);
     });
 }
 
@@ -60,7 +61,8 @@ Signal taper(Signal note) {
     const std::size_t n = note.size();
     const std::size_t fade = std::min<std::size_t>(n, static_cast<std::size_t>(framesOf(0.01)));
     for (std::size_t i = 0; i < fade; ++i)
-        note[n - 1 - i] *= 0.5 - 0.5 * std::cos(kPi * static_cast<double>(i) / static_cast<double>(fade));
+        note[n - 1 - i] *=
+            0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / static_cast<double>(fade));
     return note;
 }
 
@@ -117,7 +119,7 @@ Signal flagAlert() {
     Filter tone;
     return render(1.0, [&](double t) {
         // High and low four times a second, the changes quick but smooth.
-        const double swing = std::tanh(5.0 * std::sin(2.0 * kPi * 4.0 * t));
+        const double swing = std::tanh(5.0 * std::sin(2.0 * std::numbers::pi * 4.0 * t));
         const double pitch = 860.0 + 125.0 * swing;
         const double v = siren.square(pitch, 0.4) + 0.5 * second.square(pitch * 1.007, 0.4);
         const double shape = Envelope({{0.0, 0.0}, {0.01, 1.0}, {0.9, 1.0}, {1.0, 0.0}})(t);
@@ -171,8 +173,8 @@ Signal huntSelect() {
     return render(0.3, [&](double t) {
         const double tick = click.high(noise.white(), 4000.0) * strike(t, 0.0003, 0.004);
         const double second = t - 0.07;
-        const double first = t < 0.06 ? std::sin(kPi * t / 0.06) : 0.0;
-        const double after = second > 0.0 && second < 0.12 ? std::sin(kPi * second / 0.12) : 0.0;
+        const double first = t < 0.06 ? std::sin(std::numbers::pi * t / 0.06) : 0.0;
+        const double after = second > 0.0 && second < 0.12 ? std::sin(std::numbers::pi * second / 0.12) : 0.0;
         const double pitch = t < 0.065 ? 1568.0 : 2093.0;
         return 0.6 * tick + blip.sine(pitch) * (first + after) * 0.8;
     });

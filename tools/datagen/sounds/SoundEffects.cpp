@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 
 namespace vorlak::datagen {
 
@@ -94,10 +95,11 @@ void fadeEdges(Signal& signal) {
     const auto out = static_cast<std::size_t>(synth::framesOf(kFadeOut));
     const std::size_t n = signal.size();
     for (std::size_t i = 0; i < std::min(in, n); ++i)
-        signal[i] *= 0.5 - 0.5 * std::cos(synth::kPi * static_cast<double>(i) / static_cast<double>(in));
+        signal[i] *=
+            0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / static_cast<double>(in));
     for (std::size_t i = 0; i < std::min(out, n); ++i)
         signal[n - 1 - i] *=
-            0.5 - 0.5 * std::cos(synth::kPi * static_cast<double>(i) / static_cast<double>(out));
+            0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / static_cast<double>(out));
 }
 
 std::int16_t toSample(double value) {

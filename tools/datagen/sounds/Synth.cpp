@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 
 namespace vorlak::datagen::synth {
 
@@ -40,7 +41,7 @@ double polyBlep(double phase, double dt) {
 
 } // namespace
 
-double Oscillator::sine(double hz) { return std::sin(2.0 * kPi * advance(hz)); }
+double Oscillator::sine(double hz) { return std::sin(2.0 * std::numbers::pi * advance(hz)); }
 
 double Oscillator::saw(double hz) {
     const double dt = std::min(hz / kSampleRate, 0.5);
@@ -66,7 +67,7 @@ double Oscillator::triangle(double hz) {
 
 Filter::Output Filter::process(double input, double cutoffHz, double resonance) {
     const double cutoff = std::clamp(cutoffHz, 10.0, kSampleRate * 0.45);
-    const double g = std::tan(kPi * cutoff / kSampleRate);
+    const double g = std::tan(std::numbers::pi * cutoff / kSampleRate);
     const double k = 1.0 / std::max(resonance, 0.05);
     const double a1 = 1.0 / (1.0 + g * (g + k));
     const double a2 = g * a1;
@@ -81,7 +82,7 @@ Filter::Output Filter::process(double input, double cutoffHz, double resonance) 
 
 double strike(double t, double attack, double decay) {
     if (t < 0.0) return 0.0;
-    if (t < attack) return std::sin(0.5 * kPi * t / attack);
+    if (t < attack) return std::sin(0.5 * std::numbers::pi * t / attack);
     return std::exp(-(t - attack) / decay);
 }
 

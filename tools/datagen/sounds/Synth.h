@@ -11,7 +11,6 @@
 namespace vorlak::datagen::synth {
 
 inline constexpr int kSampleRate = 22050;
-inline constexpr double kPi = 3.14159265358979323846;
 
 using Signal = std::vector<double>;
 

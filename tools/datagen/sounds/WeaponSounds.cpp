@@ -3,6 +3,7 @@
 #include "Recipes.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace vorlak::datagen::recipes {
 
@@ -178,7 +179,7 @@ Signal lock() {
     return render(0.5, [&](double t) {
         const double slot = std::fmod(t, 0.13);
         const bool on = t < 0.39 && slot < 0.075;
-        const double gate = on ? std::sin(kPi * slot / 0.075) : 0.0;
+        const double gate = on ? std::sin(std::numbers::pi * slot / 0.075) : 0.0;
         const double shaped = std::pow(gate, 0.5);
         const double pitch = noteHz(96.0);
         const double v = tone.sine(pitch);
