@@ -53,7 +53,7 @@ Vec3 PyramidBuilding::surfaceNormal(const Vec3& point) const {
 }
 
 Vec3 PyramidBuilding::surfaceNormal3D(const Vec3& point) const {
-    // At the full-size end the flat face is struck, and where the height gives no shrink factor.
+    // At the full-size end the flat face is struck, as it is for a point whose height is not a number.
     if (!(shrinkFactor(point.z, 0.0f) < 0.999999f))
         return isFlipped() ? Vec3(0.0f, 0.0f, 1.0f) : Vec3(0.0f, 0.0f, -1.0f);
     return surfaceNormal(point);

@@ -114,9 +114,11 @@ protected:
     /// accepted, the server then lets the player in.
     ::testing::AssertionResult join(test::ScriptedServer& server, ProgramRun& run, bool accepted = true) {
         if (!run.start(server.port())) return ::testing::AssertionFailure() << "the program did not start";
-        const auto entry = serveUntilEntry(server, true);
-        if (!entry || entry->code != toWire(MessageCode::Enter))
-            return ::testing::AssertionFailure() << "no entry request\n" << run.output();
+        std::vector<test::Frame> frames;
+        const auto entry = serveUntilEntry(server, true, &frames);
+        if (!entry || entry->code != toWire(MessageCode::Enter) || !negotiatedFirst(frames))
+            return ::testing::AssertionFailure() << "no entry request after the flags and the world hash\n"
+                                                 << run.output();
         if (accepted) accept(server);
         return ::testing::AssertionSuccess();
     }
@@ -136,6 +138,12 @@ protected:
     std::filesystem::path home;
     std::string hash;
     const std::vector<std::uint8_t> world = smallWorld();
+
+    /// Whether the client asked for the flags and then the world's hash before anything else.
+    static bool negotiatedFirst(const std::vector<test::Frame>& frames) {
+        return frames.size() >= 2 && frames[0].code == toWire(MessageCode::NegotiateFlags) &&
+               frames[1].code == toWire(MessageCode::WorldHash);
+    }
 
 private:
     static std::optional<test::Frame> next(test::ScriptedServer& server, std::vector<test::Frame>* frames) {
@@ -284,8 +292,10 @@ TEST_F(ProgramJoinTest, AWorldWhoseChunksDoNotAddUpIsNeitherJoinedNorCached) {
     test::ScriptedServer server(test::Greeting::standard(kMe));
     ProgramRun run(home);
     ASSERT_TRUE(run.start(server.port()));
-    auto frame = serveUntilWorld(server);
-    ASSERT_TRUE(frame && frame->code == toWire(MessageCode::GetWorld)) << run.output();
+    std::vector<test::Frame> frames;
+    auto frame = serveUntilWorld(server, &frames);
+    ASSERT_TRUE(frame && frame->code == toWire(MessageCode::GetWorld) && negotiatedFirst(frames))
+        << run.output();
     // The chunk claims more is to come; the next one ends the data short of that.
     server.send(toClient::WorldChunk{100, std::span(world).first(20)});
     frame = server.receiveFrame(kWaitMs);

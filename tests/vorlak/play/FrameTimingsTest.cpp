@@ -53,7 +53,10 @@ TEST(FrameTimings, PassLinesReachTheFileWithinASecondWhileTheGameRuns) {
     pass();
     EXPECT_EQ(passLines(path), 1) << "the first pass is in the file at once";
     pass();
-    EXPECT_EQ(passLines(path), 1) << "the next is held for a while";
+    // Unless this machine stalled the test for most of a second between the two.
+    if (ends[1] - ends[0] < std::chrono::milliseconds(900)) {
+        EXPECT_EQ(passLines(path), 1) << "the next is held for a while";
+    }
 
     // A loop of a hundred passes a second for a little over a second: every pass that ended a
     // second before the last is in the file.
