@@ -17,6 +17,11 @@ namespace vorlak::os {
 /// directory when it exists, else the home directory. Empty when none of them is a directory.
 std::optional<std::filesystem::path> documentsFolder();
 
+/// The folder that the program's own files go under: the documents folder, else the root of drive
+/// C: on Windows. On Linux the home directory already stands in for a missing documents folder;
+/// without a home either, the path is empty and the files go under the working directory.
+std::filesystem::path documentsFolderOrDefault();
+
 /// Shows a modal error box with a title and a text (standard error on Linux).
 void showErrorBox(std::string_view title, std::string_view text);
 

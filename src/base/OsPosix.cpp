@@ -60,6 +60,10 @@ std::optional<std::filesystem::path> documentsFolder() {
     return std::nullopt;
 }
 
+std::filesystem::path documentsFolderOrDefault() {
+    return documentsFolder().value_or(std::filesystem::path{});
+}
+
 void showErrorBox(std::string_view title, std::string_view text) {
     std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(title.size()), title.data(),
                  static_cast<int>(text.size()), text.data());

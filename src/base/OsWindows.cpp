@@ -17,6 +17,10 @@ std::optional<std::filesystem::path> documentsFolder() {
     return std::filesystem::path(path);
 }
 
+std::filesystem::path documentsFolderOrDefault() {
+    return documentsFolder().value_or(std::filesystem::path("C:\\"));
+}
+
 void showErrorBox(std::string_view title, std::string_view text) {
     const std::string titleText(title);
     const std::string bodyText(text);

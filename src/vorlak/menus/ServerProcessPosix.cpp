@@ -1,7 +1,7 @@
 #include "vorlak/menus/ServerProcess.h"
 
-#include "base/Os.h"
 #include "config/DataFileLocator.h"
+#include "vorlak/startup/ClientSettings.h"
 
 #include <cerrno>
 #include <csignal>
@@ -159,8 +159,7 @@ std::array<std::filesystem::path, 2> worldFileFolders(std::string_view directory
     const std::filesystem::path data = directorySetting.empty()
                                            ? std::filesystem::path(DataFileLocator::kFallbackDirectory)
                                            : std::filesystem::path(directorySetting);
-    const std::filesystem::path documents = os::documentsFolder().value_or(std::filesystem::path{});
-    return {data, documents / "My Vorlak Files"};
+    return {data, getOwnFilesFolder()};
 }
 
 } // namespace vorlak

@@ -1,6 +1,6 @@
 #include "vorlak/menus/ServerProcess.h"
 
-#include "base/Os.h"
+#include "vorlak/startup/ClientSettings.h"
 
 #include <windows.h>
 
@@ -79,8 +79,7 @@ std::array<std::filesystem::path, 2> worldFileFolders(std::string_view directory
             }
         }
     }
-    const std::filesystem::path documents = os::documentsFolder().value_or(std::filesystem::path("C:\\"));
-    return {first, documents / "My Vorlak Files"};
+    return {first, getOwnFilesFolder()};
 }
 
 } // namespace vorlak

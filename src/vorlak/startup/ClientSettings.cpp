@@ -93,12 +93,6 @@ void loadDefault(VariableDatabase& database, const ClientDefault& row) {
     if (row.onChange != nullptr) database.addCallback(row.name, row.onChange, nullptr);
 }
 
-/// The folder that holds the configuration file and the world cache.
-std::filesystem::path ownFilesFolder() {
-    const std::filesystem::path documents = os::documentsFolder().value_or(std::filesystem::path{});
-    return documents / "My Vorlak Files";
-}
-
 /// Three fractions, when the text holds them all and each is a number.
 std::optional<Vec3> readColor(std::string_view text) {
     const std::string copy(text);
@@ -146,11 +140,13 @@ bool wantsMultisampling() {
     return database.isTrue("multisample") || database.isTrue("_multisample");
 }
 
-std::filesystem::path getConfigFileName() { return ownFilesFolder() / "vorlak19.vkc"; }
+std::filesystem::path getOwnFilesFolder() { return os::documentsFolderOrDefault() / "My Vorlak Files"; }
 
-std::filesystem::path getCacheDirName() { return ownFilesFolder() / "cache"; }
+std::filesystem::path getConfigFileName() { return getOwnFilesFolder() / "vorlak19.vkc"; }
 
-std::filesystem::path getDefaultWordFileName() { return ownFilesFolder() / "badwords.txt"; }
+std::filesystem::path getCacheDirName() { return getOwnFilesFolder() / "cache"; }
+
+std::filesystem::path getDefaultWordFileName() { return getOwnFilesFolder() / "badwords.txt"; }
 
 void parseTankColor(TeamId team, std::string_view text) {
     if (const auto color = readColor(text)) setTeamColors(team, *color, teamRadarColor(team));

@@ -59,15 +59,17 @@ void onZBufferChanged(const std::string& name, void* userData);
 /// "_multisample", which -multisample sets for one run.
 bool wantsMultisampling();
 
-/// The configuration file: "My Vorlak Files/vorlak19.vkc" in the user's documents folder, or
-/// relative to the working directory when there is no documents folder.
+/// The folder of the player's own files: "My Vorlak Files" in the user's documents folder, or
+/// where os::documentsFolderOrDefault puts it without one ("C:\My Vorlak Files" on Windows).
+std::filesystem::path getOwnFilesFolder();
+
+/// The configuration file: "vorlak19.vkc" in the folder of the player's own files.
 std::filesystem::path getConfigFileName();
 
-/// The folder of the world cache: "My Vorlak Files/cache", found like the configuration file.
+/// The folder of the world cache and the server list cache: "cache" in that folder.
 std::filesystem::path getCacheDirName();
 
-/// The chat word file read when no other is named: "My Vorlak Files/badwords.txt", found like the
-/// configuration file.
+/// The chat word file read when no other is named: "badwords.txt" in that folder.
 std::filesystem::path getDefaultWordFileName();
 
 /// Reads "r g b" fractions; with all three the team's tank colour becomes them, each clamped to
