@@ -43,8 +43,11 @@ public:
     /// Starts the one audio thread running procedure(argument). False when a thread exists
     /// already, the procedure is null or the thread could not be made.
     virtual bool startMixerThread(MixerProcedure procedure, void* argument) = 0;
-    /// Waits for the audio thread to end.
-    virtual void stopMixerThread() = 0;
+    /// Waits up to five seconds for the audio thread to end; true when there is no thread or it
+    /// ended. A thread that has not ended by then (a hung sound driver) cannot be ended safely from
+    /// outside: it is left running, and false says that whatever it uses, the output among it,
+    /// must stay as it is until the process ends.
+    virtual bool stopMixerThread() = 0;
     /// False when the frame loop drives the mixer instead of a thread of the device's own.
     virtual bool hasMixerThread() const = 0;
 

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace vorlak {
 
@@ -18,12 +19,20 @@ namespace {
 constexpr float kDefaultWorldSize = 800.0f;
 constexpr int kMaxVolume = 10;
 
+/// What the audio thread works with: the device, the effects and the mixer over them. The thread
+/// is handed this and reads nothing else of the sound system.
+struct MixerState {
+    explicit MixerState(AudioDevice& device) : device(device) {}
+    AudioDevice& device;
+    std::array<SoundSample, kSoundEffectCount> samples;
+    std::unique_ptr<SoundMixer> mixer;
+};
+
 struct SoundSystem {
     bool running = false;
     int volume = 0;
     AudioDevice* device = nullptr;
-    std::array<SoundSample, kSoundEffectCount> samples;
-    std::unique_ptr<SoundMixer> mixer;
+    std::unique_ptr<MixerState> mixing;
     /// Set when the device has no thread, so that the frame loop mixes.
     std::atomic<bool> frameLoop{false};
 };
@@ -33,30 +42,34 @@ SoundSystem& soundSystem() {
     return system;
 }
 
-void freeSamples(SoundSystem& system) { system.samples = {}; }
+/// The mixer states of audio threads that did not end when told to: such a thread may still read
+/// its state, so it is kept, out of reach of the exit's clean-up, until the process ends.
+std::vector<std::unique_ptr<MixerState>>& statesLeftRunning() {
+    static auto* const states = new std::vector<std::unique_ptr<MixerState>>;
+    return *states;
+}
 
-void mixerThreadMain(void*) {
-    SoundSystem& system = soundSystem();
-    if (!system.device->hasMixerThread()) {
-        system.frameLoop = true;
+void mixerThreadMain(void* argument) {
+    MixerState& state = *static_cast<MixerState*>(argument);
+    if (!state.device.hasMixerThread()) {
+        soundSystem().frameLoop = true;
         return;
     }
-    while (!system.mixer->mixChunk(*system.device, false)) {
+    while (!state.mixer->mixChunk(state.device, false)) {
     }
 }
 
-bool loadEffects(SoundSystem& system) {
-    freeSamples(system);
+bool loadEffects(MixerState& state) {
     bool any = false;
     for (int i = 0; i < kSoundEffectCount; ++i) {
         int frames = 0;
         int rate = 0;
         const auto values =
-            system.device->findAndReadSound(kSoundEffectFiles[static_cast<std::size_t>(i)], frames, rate);
+            state.device.findAndReadSound(kSoundEffectFiles[static_cast<std::size_t>(i)], frames, rate);
         if (!values) continue;
-        auto sample = prepareSoundSample(*values, system.device->getOutputRate());
+        auto sample = prepareSoundSample(*values, state.device.getOutputRate());
         if (!sample) continue;
-        system.samples[static_cast<std::size_t>(i)] = std::move(*sample);
+        state.samples[static_cast<std::size_t>(i)] = std::move(*sample);
         any = true;
     }
     return any;
@@ -70,8 +83,9 @@ float worldSize() {
 
 bool isPlayable(SoundEffect effect) {
     const int index = static_cast<int>(effect);
-    if (index < 0 || index >= kSoundEffectCount) return false;
-    return soundSystem().samples[static_cast<std::size_t>(index)].isLoaded();
+    const MixerState* state = soundSystem().mixing.get();
+    if (state == nullptr || index < 0 || index >= kSoundEffectCount) return false;
+    return state->samples[static_cast<std::size_t>(index)].isLoaded();
 }
 
 SoundCommand makeCommand(SoundCommandCode code, int argument, float x = 0, float y = 0, float z = 0,
@@ -89,18 +103,19 @@ void startSoundWith(AudioDevice& device) {
     SoundSystem& system = soundSystem();
     if (system.running) return;
     if (!device.openOutput()) return;
-    system.device = &device;
-    if (!loadEffects(system)) {
+    auto state = std::make_unique<MixerState>(device);
+    if (!loadEffects(*state)) {
         device.closeOutput();
         return;
     }
-    system.frameLoop = false;
-    system.mixer = std::make_unique<SoundMixer>(system.samples, device.getOutputRate(),
+    state->mixer = std::make_unique<SoundMixer>(state->samples, device.getOutputRate(),
                                                 device.getChunkFrames(), worldSize());
-    if (!device.startMixerThread(mixerThreadMain, nullptr)) {
+    system.device = &device;
+    system.mixing = std::move(state);
+    system.frameLoop = false;
+    if (!device.startMixerThread(mixerThreadMain, system.mixing.get())) {
         device.closeOutput();
-        system.mixer.reset();
-        freeSamples(system);
+        system.mixing.reset();
         return;
     }
     // Running first, so that this volume reaches the mixer.
@@ -111,13 +126,16 @@ void startSoundWith(AudioDevice& device) {
 void stopSound() {
     SoundSystem& system = soundSystem();
     if (!system.running) return;
-    system.device->postFinalCommand(makeCommand(SoundCommandCode::EndMixer, 0).toBytes());
-    system.device->stopMixerThread();
-    system.device->closeOutput();
-    system.mixer.reset();
-    freeSamples(system);
-    system.frameLoop = false;
     system.running = false;
+    system.frameLoop = false;
+    system.device->postFinalCommand(makeCommand(SoundCommandCode::EndMixer, 0).toBytes());
+    if (!system.device->stopMixerThread()) {
+        // The thread is left running on its mixer and the open output; the game goes on silent.
+        statesLeftRunning().push_back(std::move(system.mixing));
+        return;
+    }
+    system.device->closeOutput();
+    system.mixing.reset();
 }
 
 bool isSoundStarted() { return soundSystem().running; }
@@ -155,7 +173,7 @@ int getEffectsVolume() { return soundSystem().volume; }
 bool mixSoundFromMainLoop() {
     SoundSystem& system = soundSystem();
     if (!system.running || !system.frameLoop) return false;
-    system.mixer->mixChunk(*system.device, true);
+    system.mixing->mixer->mixChunk(*system.device, true);
     return true;
 }
 

@@ -13,11 +13,11 @@ namespace {
 constexpr double kPollSeconds = 0.001;
 /// Longest sleep that is taken as asked; longer ones are cut to this (an hour).
 constexpr float kLongestSleep = 3600.0f;
+/// How long the stop waits for the audio thread before it leaves the thread running.
+constexpr std::chrono::milliseconds kStopWaitLimit{5000};
 } // namespace
 
-StreamingAudioDevice::~StreamingAudioDevice() {
-    if (thread.joinable()) thread.join();
-}
+StreamingAudioDevice::~StreamingAudioDevice() { stopMixerThread(); }
 
 void StreamingAudioDevice::sleep(float seconds) {
     if (!(seconds > 0.0f)) return;
@@ -34,27 +34,43 @@ bool StreamingAudioDevice::openOutput() {
 }
 
 void StreamingAudioDevice::closeOutput() {
-    if (!open.load()) return;
+    if (!open.load() || threadLeftRunning) return;
     open.store(false);
     closeStream();
     ring.reset();
 }
 
 bool StreamingAudioDevice::startMixerThread(MixerProcedure procedure, void* argument) {
-    if (thread.joinable() || procedure == nullptr) return false;
+    if (thread.joinable() || threadLeftRunning || procedure == nullptr) return false;
+    // The promise goes with the thread and tells the stop when the procedure has returned.
+    std::promise<void> ended;
+    std::future<void> endedSignal = ended.get_future();
     try {
-        thread = std::thread([this, procedure, argument] {
+        thread = std::thread([this, procedure, argument, ended = std::move(ended)]() mutable {
             raiseThreadPriority();
             procedure(argument);
+            ended.set_value();
         });
     } catch (const std::system_error&) {
         return false;
     }
+    threadEnded = std::move(endedSignal);
     return true;
 }
 
-void StreamingAudioDevice::stopMixerThread() {
-    if (thread.joinable()) thread.join();
+bool StreamingAudioDevice::stopMixerThread() {
+    if (threadLeftRunning) return false;
+    if (!thread.joinable()) return true;
+    if (threadEnded.wait_for(kStopWaitLimit) != std::future_status::ready) {
+        // Nothing ends a thread safely from outside. It keeps the device, which is never
+        // deleted, and the output, which closeOutput now leaves open; the process ends it.
+        thread.detach();
+        threadLeftRunning = true;
+        return false;
+    }
+    thread.join();
+    threadEnded = {};
+    return true;
 }
 
 void StreamingAudioDevice::postCommand(std::span<const std::byte> command) {

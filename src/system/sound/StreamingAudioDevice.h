@@ -15,6 +15,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <future>
 #include <thread>
 
 namespace vorlak {
@@ -34,9 +35,12 @@ public:
 
     void sleep(float seconds) override;
     bool openOutput() final;
+    /// Leaves the output open, stream and ring, while an audio thread that could not be stopped
+    /// may still use it.
     void closeOutput() final;
+    /// Refuses a new thread too while one that could not be stopped is still left running.
     bool startMixerThread(MixerProcedure procedure, void* argument) override;
-    void stopMixerThread() override;
+    bool stopMixerThread() override;
     bool hasMixerThread() const override { return true; }
     void postCommand(std::span<const std::byte> command) override;
     void postFinalCommand(std::span<const std::byte> command) override;
@@ -63,6 +67,10 @@ private:
     CommandRing ring;
     std::array<std::int16_t, kChunkSamples> conversion{};
     std::thread thread;
+    /// Ready once the thread's procedure has returned.
+    std::future<void> threadEnded;
+    /// A thread that did not end in time and was left running.
+    bool threadLeftRunning = false;
 };
 
 } // namespace vorlak

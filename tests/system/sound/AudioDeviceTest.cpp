@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace vorlak {
@@ -117,7 +119,7 @@ TEST(AudioDevice, CommandsPostedWhileClosedAreDropped) {
 
 TEST(AudioDevice, RefusesASecondThreadAndANullProcedure) {
     const auto device = makeSilentPlatformDevice();
-    device->stopMixerThread(); // no thread: nothing happens
+    EXPECT_TRUE(device->stopMixerThread()); // no thread: nothing happens
     ASSERT_TRUE(device->openOutput());
     StreamProbe probe;
     probe.device = device.get();
@@ -125,7 +127,7 @@ TEST(AudioDevice, RefusesASecondThreadAndANullProcedure) {
     ASSERT_TRUE(device->startMixerThread(StreamProbe::run, &probe));
     EXPECT_FALSE(device->startMixerThread(StreamProbe::run, &probe));
     device->postFinalCommand(commandBytes(SoundCommandCode::EndMixer));
-    device->stopMixerThread();
+    EXPECT_TRUE(device->stopMixerThread());
     device->closeOutput();
 }
 
@@ -159,6 +161,84 @@ TEST(AudioDevice, EndCommandGetsThroughAFullRing) {
     device->stopMixerThread(); // returns only because the end command arrived
     device->closeOutput();
     EXPECT_EQ(probe.commands, 170);
+}
+
+/// A device over a sound driver that hangs: asked how much is queued, it does not answer until
+/// the test lets it go. It notes when its stream is closed and when its thread takes the end
+/// command.
+class HangingDriverDevice final : public StreamingAudioDevice {
+public:
+    bool isOutputLow() override {
+        std::unique_lock lock(mutex);
+        hung = true;
+        changed.notify_all();
+        changed.wait(lock, [this] { return released; });
+        return true;
+    }
+    bool takeCommand(std::span<std::byte> command) override {
+        const bool taken = StreamingAudioDevice::takeCommand(command);
+        if (taken && command.size() == SoundCommand::kBytes &&
+            SoundCommand::fromBytes(command.first<SoundCommand::kBytes>()).code == SoundCommandCode::EndMixer)
+            endTaken = true;
+        return taken;
+    }
+    void waitUntilHung() {
+        std::unique_lock lock(mutex);
+        changed.wait_for(lock, std::chrono::seconds(20), [this] { return hung; });
+    }
+    void release() {
+        {
+            const std::lock_guard guard(mutex);
+            released = true;
+        }
+        changed.notify_all();
+    }
+
+    std::atomic<int> streamCloses{0};
+    std::atomic<bool> endTaken{false};
+
+protected:
+    bool openStream() override { return true; }
+    void closeStream() override { ++streamCloses; }
+    void queueSamples(std::span<const std::int16_t>) override {}
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool hung = false;
+    bool released = false;
+};
+
+TEST(AudioDevice, StopLeavesAHungAudioThreadRunningAfterFiveSeconds) {
+    const auto folder = testing::freshFolder("vorlak-sound-hung");
+    testing::writeConstantWav(folder / "fire.wav", 3000, 8000);
+    // Never deleted, like the game's own device: its thread is left running on it.
+    static auto* const device = new HangingDriverDevice;
+    device->setMediaPath(folder.string());
+    startSoundWith(*device);
+    ASSERT_TRUE(isSoundStarted());
+    device->waitUntilHung();
+
+    const auto start = std::chrono::steady_clock::now();
+    stopSound();
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(4900));
+    EXPECT_LT(waited, std::chrono::milliseconds(8000));
+    EXPECT_FALSE(isSoundStarted());
+    // The thread still stands in the driver: its output stays open and no second thread starts.
+    EXPECT_EQ(device->streamCloses, 0);
+    EXPECT_TRUE(device->isOutputOpen());
+    startSoundWith(*device);
+    EXPECT_FALSE(isSoundStarted());
+    StreamProbe probe;
+    probe.device = device;
+    EXPECT_FALSE(device->startMixerThread(StreamProbe::run, &probe));
+    EXPECT_FALSE(device->stopMixerThread());
+
+    // Let go, the thread goes on through the mixer it was left with and ends on the end command.
+    device->release();
+    waitUntil([] { return device->endTaken.load(); });
+    EXPECT_TRUE(device->endTaken);
 }
 
 TEST(AudioDevice, SoundSystemMixesOnTheDeviceThread) {

@@ -39,7 +39,7 @@ public:
         procedure(argument);
         return true;
     }
-    void stopMixerThread() override {}
+    bool stopMixerThread() override { return true; }
     bool hasMixerThread() const override { return false; }
     void postCommand(std::span<const std::byte> command) override {
         if (!open) return;
