@@ -311,6 +311,7 @@ void Player::updateTankTransparency() {
             world != nullptr ? world->teleporterProximity(state_.position, VariableCache::tankRadius) : 0.0f;
         alpha = 1.0f - 0.75f * teleporterProximity_;
     }
+    fadeAlpha_ = alpha;
     color_.a = alpha;
     if (tankNode_) tankNode_->setColorArray(&color_.r);
 }
@@ -332,7 +333,7 @@ void Player::updateTankColor(TeamId team) {
     Vec3 rgb(1.0f, 1.0f, 1.0f);
     if (!textured) rgb = hunter ? Vec3(1.0f, 0.5f, 0.0f) : teamTankColor(team);
     const bool zoned = flag_ == &Flags::PhantomZone && isFlagActive();
-    color_ = Vec4(rgb, zoned ? 0.5f : 1.0f);
+    color_ = Vec4(rgb, fadeAlpha_.value_or(zoned ? 0.5f : 1.0f));
     tankNode_->setColorArray(&color_.r);
     tankNode_->setMaterial(Material({0.1f, 0.1f, 0.1f}, {0.0f, 0.0f, 0.0f}, shininess));
     tankNode_->setTexture(texture);

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -168,7 +169,11 @@ public:
     WireReader& unpackState(WireReader& in);
 
     // Drawing.
+    /// The alpha of a tank driven elsewhere, taken every frame: 0.25 while zoned, else fading as
+    /// the tank nears a teleporter's field. From the first call on, the colour step keeps it.
     void updateTankTransparency();
+    /// The colour, material and picture of a tank of the team. The alpha is the transparency
+    /// step's; a tank that never takes that step (the user's own) is opaque, half while zoned.
     void updateTankColor(TeamId team);
     /// The tank, its wall crossing and its pause bubble into this frame's scene, looking like a
     /// tank of the given team.
@@ -198,6 +203,8 @@ private:
     std::unique_ptr<TankCrossingSceneNode> crossingNode_;
     std::unique_ptr<SphereSceneNode> pausedSphere_;
     Vec4 color_{1.0f, 1.0f, 1.0f, 1.0f};
+    /// The alpha of the last transparency step; none before the first.
+    std::optional<float> fadeAlpha_;
     TeamId team_;
     std::string callsign_;
     std::string email_;

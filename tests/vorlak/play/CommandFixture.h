@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,13 +80,15 @@ protected:
         state.outgoingChat.fill(0);
     }
 
-    /// A world with room for eight players, made current.
-    GameWorld& makeWorld(std::uint16_t style = 0, int flags = 0) {
+    /// A world with room for eight players, made current; the shape adds what else it holds.
+    GameWorld& makeWorld(std::uint16_t style = 0, int flags = 0,
+                         const std::function<void(WorldDecoder&)>& shape = {}) {
         WorldDecoder decoder(std::make_unique<GameWorld>());
         decoder.setGameStyle(style);
         decoder.setMaxPlayers(8);
         decoder.setMaxShots(1);
         decoder.setMaxFlags(flags);
+        if (shape) shape(decoder);
         auto world = std::unique_ptr<GameWorld>(static_cast<GameWorld*>(decoder.takeWorld().release()));
         world->makePlayerTable();
         GameWorld::setCurrentWorld(world.get());

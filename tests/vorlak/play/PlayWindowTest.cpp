@@ -2,14 +2,18 @@
 #include "TestCatalogue.h"
 
 #include "config/KeyBindings.h"
+#include "geometry/TankSceneNode.h"
 #include "geometry/effects/BillboardSceneNode.h"
+#include "render/ZBufferSceneIndex.h"
 #include "system/DisplayDevice.h"
 #include "system/WindowEvent.h"
 #include "vorlak/menus/MainMenu.h"
 #include "vorlak/menus/MenuStack.h"
+#include "vorlak/play/FrameRenderer.h"
 #include "vorlak/play/MessagePosting.h"
 #include "vorlak/play/WindowEvents.h"
 #include "vorlak/tanks/TankSurroundings.h"
+#include "world/Teleporter.h"
 
 namespace vorlak::test {
 namespace {
@@ -174,6 +178,35 @@ TEST_F(PlayWindowTest, ExplosionsNeedTheirPicturesBlendingTexturesAndQuality) {
 
     state.explosions.clear();
     state.explosionTemplates.clear();
+}
+
+TEST_F(PlayWindowTest, ARemoteTankFadesInATeleportersFieldAndIsFaintWhileZoned) {
+    makeWorld(0, 0, [](WorldDecoder& decoder) {
+        decoder.addTeleporter(Teleporter(Vec3(0.0f), 0.0f, 1.0f, 10.0f, 10.0f, 1.0f, false, false));
+    });
+    spawnTank(Vec3(-60.0f, 0.0f, 0.0f));
+    NetPlayer& other = addRemote(3, "other", Vec3(0.0f, 0.0f, 0.0f));
+    ZBufferSceneIndex scene;
+    PlayingState& state = playingState();
+    state.renderer->setSceneIndex(&scene);
+    FrameRenderer frame;
+    const auto alphaAfterFrame = [&] {
+        frame.draw(0.0f);
+        return other.getTankNode()->getAlpha();
+    };
+
+    EXPECT_LT(alphaAfterFrame(), 1.0f) << "in the field";
+    other.setFlag(Flags::PhantomZone);
+    other.setStatus(PlayerStatus::Alive | PlayerStatus::FlagActive);
+    EXPECT_FLOAT_EQ(alphaAfterFrame(), 0.25f) << "zoned";
+    other.setFlag(Flags::Null);
+    other.setStatus(PlayerStatus::Alive);
+    other.move(Vec3(0.0f, 60.0f, 0.0f), 0.0f);
+    EXPECT_FLOAT_EQ(alphaAfterFrame(), 1.0f) << "away from the field";
+    // The user's own tank keeps its look.
+    EXPECT_FLOAT_EQ(state.localTank->getTankNode()->getAlpha(), 1.0f);
+
+    state.renderer->setSceneIndex(nullptr);
 }
 
 /// A display with the modes a test gives it, handing out the events it is given.

@@ -469,13 +469,37 @@ TEST_F(PlayerTest, TankInATeleporterIsClippedAndFadedByItsField) {
     EXPECT_GT(tank->teleporterProximity(), 0.0f);
     EXPECT_FLOAT_EQ(tank->getTankNode()->getAlpha(), 1.0f - 0.75f * tank->teleporterProximity());
 
+    // The colour step keeps the fade.
+    const float faded = tank->getTankNode()->getAlpha();
+    scene.clearMoving();
+    tank->addPlayerToScene(scene, TeamId::RedTeam, true);
+    EXPECT_FLOAT_EQ(tank->getTankNode()->getAlpha(), faded);
+    EXPECT_LT(faded, 1.0f);
+
     // Zoned, it is faint whatever is near.
     tank->setFlag(Flags::PhantomZone);
     tank->setStatus(kAlive | PlayerStatus::FlagActive);
     tank->updateTankTransparency();
-    EXPECT_FLOAT_EQ(tank->getTankNode()->getAlpha(), 0.25f);
     tank->updateTankColor(TeamId::RedTeam);
-    EXPECT_FLOAT_EQ(tank->getTankNode()->getAlpha(), 0.5f);
+    EXPECT_FLOAT_EQ(tank->getTankNode()->getAlpha(), 0.25f);
+
+    // Out of the zone and away from the field it is opaque again.
+    tank->setFlag(Flags::Null);
+    tank->setStatus(kAlive);
+    tank->move(Vec3(100.0f, 100.0f, 0.0f), 0.0f);
+    tank->updateTankTransparency();
+    tank->updateTankColor(TeamId::RedTeam);
+    EXPECT_FLOAT_EQ(tank->getTankNode()->getAlpha(), 1.0f);
+
+    // A tank that never takes the transparency step, as the user's own, is opaque in the field
+    // and half so while zoned.
+    const auto own = tankAt(Vec3(0.0f), 0.0f, Vec3(0.0f), 0.0f, kAlive);
+    own->updateTankColor(TeamId::RedTeam);
+    EXPECT_FLOAT_EQ(own->getTankNode()->getAlpha(), 1.0f);
+    own->setFlag(Flags::PhantomZone);
+    own->setStatus(kAlive | PlayerStatus::FlagActive);
+    own->updateTankColor(TeamId::RedTeam);
+    EXPECT_FLOAT_EQ(own->getTankNode()->getAlpha(), 0.5f);
 }
 
 TEST_F(PlayerTest, HuntersLookOrangeInARabbitChase) {
