@@ -327,7 +327,10 @@ ScoreChange onKilled(WireReader in) {
     // The killer's side, when the killer is driven here.
     if (killerTank != nullptr) {
         if (shotId >= 0) killerTank->endShot(shotId, true, false);
-        if (victim != nullptr && victim != killerTank) scoreKill(*killerTank, *victim, killerIsUser);
+        // By id, as a robot's victim is found as its copy in the table: a tank killed by its own
+        // shot takes the loss alone.
+        if (victim != nullptr && victim->getId() != killerTank->getId())
+            scoreKill(*killerTank, *victim, killerIsUser);
     }
 
     // Scores between the user and the other tank.

@@ -314,6 +314,38 @@ TEST(ServerMessagesTest, ARobotsOwnScoreCountsAmongTheScoresToLead) {
     robotCrew().robots.clear();
 }
 
+TEST(ServerMessagesTest, ATankKilledByItsOwnShotTakesTheLossAlone) {
+    for (const TeamId team : {TeamId::RogueTeam, TeamId::RedTeam}) {
+        SCOPED_TRACE(teamName(team));
+        JoinedGame game;
+        game.me().changeTeam(team);
+        Robot entry;
+        entry.tank = std::make_unique<BotPlayer>(4, "me00", nullptr, "me@here");
+        BotPlayer& robot = *entry.tank;
+        robotCrew().robots.push_back(std::move(entry));
+        // The robot's copy in the table, as the server announces it.
+        toClient::AddPlayer copy = JoinedGame::player(4, team, "me00");
+        copy.playerType = kComputerPlayer;
+        game.receive(copy);
+        game.spawn(kMe);
+        game.spawn(4);
+        ASSERT_TRUE(robot.isAlive());
+
+        // Ricochets: each tank's shot killed itself.
+        game.receive(toClient::Killed{4, 4, 1, -1});
+        game.receive(toClient::Killed{kMe, kMe, 1, -1});
+        const UserPlayer* const tanks[] = {&robot, &game.me()};
+        for (const UserPlayer* tank : tanks) {
+            SCOPED_TRACE(tank->getCallSign());
+            EXPECT_FALSE(tank->isAlive());
+            EXPECT_EQ(tank->getWins(), 0);
+            EXPECT_EQ(tank->getLosses(), 1);
+            EXPECT_EQ(tank->getTeamKills(), 0);
+        }
+        robotCrew().robots.clear();
+    }
+}
+
 TEST(ServerMessagesTest, FlagsTeamsAndFacesOutsideTheWorldChangeNothing) {
     JoinedGame game;
     game.add(3);
