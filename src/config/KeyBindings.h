@@ -45,6 +45,8 @@ public:
     std::string get(const KeyEvent& key, bool press) const;
     /// The texts of the keys whose binding is exactly this command line, in key order.
     std::vector<std::string> keysBoundTo(std::string_view command, bool press) const;
+    /// True while no key is bound, on press or on release.
+    bool isEmpty() const { return pressBindings.empty() && releaseBindings.empty(); }
 
     static std::string formatKey(const KeyEvent& key);
     /// Reads a key text; false, and the event untouched, when the key name is unknown. Names

@@ -8,6 +8,7 @@
 #include "config/ConfigFile.h"
 #include "config/ErrorReporting.h"
 #include "config/GameVariables.h"
+#include "config/KeyBindings.h"
 #include "config/TranslationCatalog.h"
 #include "config/VariableCache.h"
 #include "config/VariableDatabase.h"
@@ -110,10 +111,7 @@ bool readConfiguration() {
     registerBuiltinCommands();
     loadClientDefaults();
     const bool present = ConfigFile::instance().read(getConfigFileName().string());
-    if (present)
-        ActionKeyMap::instance().loadFromKeyBindings();
-    else
-        ActionKeyMap::instance().resetToDefaults();
+    setUpKeyBindings(present);
     KnownServerCache::instance().load();
     return present;
 }
@@ -245,6 +243,15 @@ void applyViewSettings(MainView& view, const ViewRenderer& renderer) {
 }
 
 } // namespace
+
+void setUpKeyBindings(bool configurationRead) {
+    // A file that binds nothing, written by hand or damaged, would leave the player no key into
+    // the game or out of it, and would be saved that way at exit.
+    if (configurationRead && !KeyBindings::instance().isEmpty())
+        ActionKeyMap::instance().loadFromKeyBindings();
+    else
+        ActionKeyMap::instance().resetToDefaults();
+}
 
 bool isFullScreenWanted() {
     if (!variables().isSet("_window")) return true;

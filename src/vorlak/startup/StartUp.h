@@ -24,6 +24,10 @@ struct StartupSwitches;
 /// Runs the whole program on its words (the program path first); the exit code.
 int runClient(std::span<const std::string> words);
 
+/// The key-mapping table after the configuration file ran: it follows the bindings the file made,
+/// and the default keys go in when there was no file or the file bound no key at all.
+void setUpKeyBindings(bool configurationRead);
+
 /// Full screen unless "_window" is set; a windowed run still goes full screen for the stereo,
 /// stacked, three-view and anaglyph views.
 bool isFullScreenWanted();

@@ -1,10 +1,12 @@
 // Start-up's decisions without a window: the window geometry, the fixed time of day, the e-mail
 // text, the choices saved by an earlier run and the silenced callsigns, and their way through the
-// configuration file to the next start; the display format saved at exit.
+// configuration file to the next start; the keys a configuration file leaves; the display format
+// saved at exit.
 
 #include "vorlak/startup/StartUp.h"
 #include "config/BuiltinCommands.h"
 #include "config/ConfigFile.h"
+#include "config/KeyBindings.h"
 #include "config/VariableDatabase.h"
 #include "system/DisplayDevice.h"
 #include "vorlak/play/PlayingState.h"
@@ -15,9 +17,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorlak {
@@ -197,6 +202,58 @@ TEST(StartUp, ChoicesComeBackThroughTheConfigurationFile) {
     EXPECT_EQ(next.serverPort, 5160);
     EXPECT_EQ(next.team, TeamId::GreenTeam);
     EXPECT_EQ(silenced, std::vector<std::string>{"pest"});
+}
+
+/// Unbinds every key, as nothing is bound when the program starts.
+void unbindEveryKey() {
+    KeyBindings& keys = KeyBindings::instance();
+    std::vector<std::pair<std::string, bool>> bound;
+    keys.iterate(
+        [](const std::string& key, bool press, const std::string&, void* list) {
+            static_cast<std::vector<std::pair<std::string, bool>>*>(list)->emplace_back(key, press);
+        },
+        &bound);
+    for (const auto& [text, press] : bound) {
+        KeyEvent key;
+        if (keys.parseKey(text, key)) keys.unbind(key, press);
+    }
+}
+
+TEST(StartUp, AConfigurationThatBindsNoKeyGetsTheDefaultKeysAndSavesThem) {
+    registerBuiltinCommands();
+    loadClientDefaults();
+    KeyBindings& keys = KeyBindings::instance();
+    KeyEvent f12, f5;
+    ASSERT_TRUE(keys.parseKey("F12", f12));
+    ASSERT_TRUE(keys.parseKey("F5", f5));
+    const auto path = std::filesystem::temp_directory_path() / "vorlak-startup-keys-test.vkc";
+    struct Case {
+        const char* file;
+        bool defaults;
+    };
+    for (const Case& c :
+         {Case{"set callsign eve\n", true}, Case{"set callsign \"eve\n\x01\xfe\x7f bind\n", true},
+          Case{"set callsign eve\nbind F5 down screenshot\n", false}}) {
+        SCOPED_TRACE(c.file);
+        unbindEveryKey();
+        std::ofstream(path, std::ios::binary) << c.file;
+        ASSERT_TRUE(ConfigFile::instance().read(path.string()));
+        setUpKeyBindings(true);
+        EXPECT_EQ(keys.get(f12, true), c.defaults ? "quit" : "");
+        EXPECT_EQ(keys.get(f5, true), "screenshot");
+
+        ASSERT_TRUE(ConfigFile::instance().write(path.string()));
+        std::stringstream saved;
+        saved << std::ifstream(path).rdbuf();
+        EXPECT_EQ(saved.str().find("bind F12 down quit\n") != std::string::npos, c.defaults) << saved.str();
+        EXPECT_NE(saved.str().find("bind F5 down screenshot\n"), std::string::npos) << saved.str();
+        if (!c.defaults) {
+            EXPECT_EQ(saved.str().find("bind Enter"), std::string::npos) << "only the file's key";
+        }
+    }
+    std::filesystem::remove(path);
+    unbindEveryKey();
+    db().unset("callsign", AccessLevel::Program);
 }
 
 /// A display whose modes all switch, with the mode in use at start-up given.
