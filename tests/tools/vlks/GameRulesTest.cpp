@@ -429,10 +429,18 @@ TEST_F(RulesTest, ChatReachesItsTargetsAndCommandsGetOneLine) {
     start(freeForAll());
     const auto red = enter("red", TeamId::RedTeam), red2 = enter("red2", TeamId::RedTeam),
                blue = enter("blue", TeamId::BlueTeam);
+    const auto rogue = enter("rogue", TeamId::RogueTeam), rogue2 = enter("rogue2", TeamId::RogueTeam);
     outbox.clear();
     say(*red, toServer::Message{teamChannelId(TeamId::RedTeam), "to red"});
+    EXPECT_TRUE(outbox.last(*red, MessageCode::Message));
     EXPECT_TRUE(outbox.last(*red2, MessageCode::Message));
     EXPECT_FALSE(outbox.last(*blue, MessageCode::Message));
+    outbox.clear();
+    // Rogues have no teammates, not even other rogues.
+    say(*rogue, toServer::Message{teamChannelId(TeamId::RogueTeam), "to rogues"});
+    EXPECT_TRUE(outbox.last(*rogue, MessageCode::Message)) << "the sender sees its own line";
+    EXPECT_FALSE(outbox.last(*rogue2, MessageCode::Message));
+    EXPECT_EQ(outbox.sent.size(), 1u);
     outbox.clear();
     say(*blue, toServer::Message{*red, "psst"});
     EXPECT_TRUE(outbox.last(*red, MessageCode::Message));
