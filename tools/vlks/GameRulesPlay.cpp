@@ -190,9 +190,11 @@ void GameRules::onChat(ServerPlayer& p, std::span<const std::uint8_t> payload) {
         to = listenerIds();
     } else if (target >= teamChannelId(TeamId::RabbitTeam) && target <= teamChannelId(TeamId::RogueTeam)) {
         const TeamId team = teamFromNumber(250 - target);
-        // Rogues have no teammates: their channel reaches its sender alone.
+        // Rogues have no teammates, but for the hunters of a rabbit chase, who hunt together: outside
+        // a chase their channel reaches its sender alone.
+        const bool teammates = team != TeamId::RogueTeam || options_.style == PlayStyle::RabbitChase;
         for (const std::uint8_t id : listenerIds())
-            if (id == p.id || (team != TeamId::RogueTeam && players_[id]->team == team)) to.push_back(id);
+            if (id == p.id || (teammates && players_[id]->team == team)) to.push_back(id);
     } else if (isListening(target)) {
         to.push_back(target);
         if (target != p.id && p.listening) to.push_back(p.id);

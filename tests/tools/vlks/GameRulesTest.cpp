@@ -217,6 +217,20 @@ TEST_F(RulesTest, TheRabbitIsTheFirstToSpawnAndPassesOnWhenItDies) {
     EXPECT_GE(rules->rabbit(), 0);
 }
 
+TEST_F(RulesTest, TheHuntersOfARabbitChaseHearTheirTeamChannel) {
+    start(rabbitChase());
+    const auto rabbit = enter("rabbit"), hunter = enter("hunter"), hunter2 = enter("hunter2");
+    spawn(*rabbit);
+    spawn(*hunter);
+    spawn(*hunter2);
+    ASSERT_EQ(rules->player(*hunter)->team, TeamId::RogueTeam);
+    outbox.clear();
+    say(*hunter, toServer::Message{teamChannelId(TeamId::RogueTeam), "flank it"});
+    EXPECT_TRUE(outbox.last(*hunter, MessageCode::Message));
+    EXPECT_TRUE(outbox.last(*hunter2, MessageCode::Message));
+    EXPECT_FALSE(outbox.last(*rabbit, MessageCode::Message));
+}
+
 TEST_F(RulesTest, AShotRabbitPassesTheWhiteTankToTheBestScoreNotToItsKiller) {
     start(rabbitChase());
     const auto a = enter("a"), b = enter("b"), c = enter("c"), d = enter("d");
