@@ -3,6 +3,7 @@
 #include "config/DataFileLocator.h"
 #include "vorlak/startup/ClientSettings.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -75,8 +76,24 @@ ProcessStart fromErrno(int error) {
     ::_exit(127);
 }
 
+/// Closes every descriptor above standard error but the two kept ones. Safe between fork and exec.
+void closeAllDescriptorsBut(int keptFd, int otherKeptFd) {
+    const std::array<unsigned, 2> kept{static_cast<unsigned>(std::min(keptFd, otherKeptFd)),
+                                       static_cast<unsigned>(std::max(keptFd, otherKeptFd))};
+    unsigned from = STDERR_FILENO + 1;
+    bool closed = true;
+    for (const unsigned fd : kept) {
+        if (fd > from) closed = closed && ::close_range(from, fd - 1, 0) == 0;
+        from = fd + 1;
+    }
+    if (closed && ::close_range(from, ~0U, 0) == 0) return;
+    const long limit = ::sysconf(_SC_OPEN_MAX);
+    for (int fd = STDERR_FILENO + 1; fd < (limit > 0 ? limit : 1024); ++fd)
+        if (fd != keptFd && fd != otherKeptFd) ::close(fd);
+}
+
 /// In the grandchild, between fork and exec: only calls that are safe there.
-[[noreturn]] void execServer(const char* path, char* const* argv, int reportFd, int nullFd) {
+[[noreturn]] void execServer(const char* path, char* const* argv, int reportFd, int lifeFd, int nullFd) {
     struct sigaction defaults {};
     defaults.sa_handler = SIG_DFL;
     for (const int signal : kResetSignals) ::sigaction(signal, &defaults, nullptr);
@@ -85,27 +102,50 @@ ProcessStart fromErrno(int error) {
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
 
     if (nullFd >= 0) ::dup2(nullFd, STDIN_FILENO);
-    // Every descriptor but the standard three and the report pipe is closed: the server must not
-    // hold the client's sockets, windows or files.
-    const auto report = static_cast<unsigned>(reportFd);
-    const bool belowClosed =
-        report == STDERR_FILENO + 1 || ::close_range(STDERR_FILENO + 1, report - 1, 0) == 0;
-    if (!belowClosed || ::close_range(report + 1, ~0U, 0) != 0) {
-        const long limit = ::sysconf(_SC_OPEN_MAX);
-        for (int fd = STDERR_FILENO + 1; fd < (limit > 0 ? limit : 1024); ++fd)
-            if (fd != reportFd) ::close(fd);
-    }
+    // Every descriptor but the standard three, the report pipe and the end of the life pipe that
+    // the server keeps is closed: the server must not hold the client's sockets, windows or files.
+    closeAllDescriptorsBut(reportFd, lifeFd);
+    // The life pipe's end goes with the server through the exec and closes only when it ends.
+    ::fcntl(lifeFd, F_SETFD, 0);
     ::execv(path, argv);
     reportAndExit(reportFd, errno);
 }
 
 } // namespace
 
-ProcessStart startDetachedProcess(const std::string& program, const std::vector<std::string>& arguments) {
+/// The read end of a pipe whose write end only the started program holds: nothing is ever written
+/// to it, and it reads as ended once that end has closed with the program.
+struct ProcessWatch::Handle {
+    explicit Handle(int fd) : fd(fd) {}
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    ~Handle() { ::close(fd); }
+    int fd;
+};
+
+ProcessWatch::ProcessWatch() = default;
+ProcessWatch::ProcessWatch(std::unique_ptr<Handle> handle) : handle(std::move(handle)) {}
+ProcessWatch::ProcessWatch(ProcessWatch&& other) noexcept = default;
+ProcessWatch& ProcessWatch::operator=(ProcessWatch&& other) noexcept = default;
+ProcessWatch::~ProcessWatch() = default;
+
+bool ProcessWatch::hasEnded() {
+    if (!handle) return false;
+    for (;;) {
+        char byte = 0;
+        const ssize_t n = ::read(handle->fd, &byte, 1);
+        if (n < 0 && errno == EINTR) continue;
+        // Nothing to read yet while the program runs; the end of the pipe once it has ended.
+        return n == 0;
+    }
+}
+
+StartedProcess startDetachedProcess(const std::string& program, const std::vector<std::string>& arguments) {
+    const auto failed = [](int error) { return StartedProcess{fromErrno(error), {}}; };
     std::string path = program;
     if (program.find('/') == std::string::npos) {
         auto found = searchPath(program);
-        if (const int* error = std::get_if<int>(&found)) return fromErrno(*error);
+        if (const int* error = std::get_if<int>(&found)) return failed(*error);
         path = std::get<std::string>(found);
     }
     std::vector<std::string> words = arguments;
@@ -115,30 +155,39 @@ ProcessStart startDetachedProcess(const std::string& program, const std::vector<
     argv.push_back(nullptr);
 
     int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0) return fromErrno(errno);
+    if (::pipe2(report, O_CLOEXEC) != 0) return failed(errno);
+    int life[2];
+    if (::pipe2(life, O_CLOEXEC | O_NONBLOCK) != 0) {
+        const int error = errno;
+        ::close(report[0]);
+        ::close(report[1]);
+        return failed(error);
+    }
     // Opened before the fork, since the child may only make calls that are safe after it.
     const int nullFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
 
     const pid_t child = ::fork();
     if (child < 0) {
         const int error = errno;
-        ::close(report[0]);
-        ::close(report[1]);
-        if (nullFd >= 0) ::close(nullFd);
-        return fromErrno(error);
+        for (const int fd : {report[0], report[1], life[0], life[1], nullFd})
+            if (fd >= 0) ::close(fd);
+        return failed(error);
     }
     if (child == 0) {
         // The child only starts the server and ends at once, so that the server becomes no child
         // of the client's, and has a session of its own, away from the client's terminal signals.
         ::close(report[0]);
+        ::close(life[0]);
         ::setsid();
         const pid_t server = ::fork();
         if (server < 0) reportAndExit(report[1], errno);
         if (server > 0) ::_exit(0);
-        execServer(path.c_str(), argv.data(), report[1], nullFd);
+        execServer(path.c_str(), argv.data(), report[1], life[1], nullFd);
     }
     ::close(report[1]);
+    ::close(life[1]);
     if (nullFd >= 0) ::close(nullFd);
+    ProcessWatch watch(std::make_unique<ProcessWatch::Handle>(life[0]));
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
@@ -151,8 +200,8 @@ ProcessStart startDetachedProcess(const std::string& program, const std::vector<
         got += static_cast<std::size_t>(n);
     }
     ::close(report[0]);
-    if (got == 0) return ProcessStart::Started;
-    return fromErrno(got == sizeof error ? error : 0);
+    if (got == 0) return {ProcessStart::Started, std::move(watch)};
+    return failed(got == sizeof error ? error : 0);
 }
 
 std::array<std::filesystem::path, 2> worldFileFolders(std::string_view directorySetting) {

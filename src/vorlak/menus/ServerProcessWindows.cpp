@@ -40,7 +40,24 @@ std::string programFile(const std::string& program) {
 
 } // namespace
 
-ProcessStart startDetachedProcess(const std::string& program, const std::vector<std::string>& arguments) {
+/// The started program's process, kept open so that its end can be seen.
+struct ProcessWatch::Handle {
+    explicit Handle(HANDLE process) : process(process) {}
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    ~Handle() { CloseHandle(process); }
+    HANDLE process;
+};
+
+ProcessWatch::ProcessWatch() = default;
+ProcessWatch::ProcessWatch(std::unique_ptr<Handle> handle) : handle(std::move(handle)) {}
+ProcessWatch::ProcessWatch(ProcessWatch&& other) noexcept = default;
+ProcessWatch& ProcessWatch::operator=(ProcessWatch&& other) noexcept = default;
+ProcessWatch::~ProcessWatch() = default;
+
+bool ProcessWatch::hasEnded() { return handle && WaitForSingleObject(handle->process, 0) == WAIT_OBJECT_0; }
+
+StartedProcess startDetachedProcess(const std::string& program, const std::vector<std::string>& arguments) {
     std::vector<std::string> words = arguments;
     if (words.empty()) words.push_back(program);
     // Without a folder the system searches for the program named first on the command line.
@@ -58,10 +75,9 @@ ProcessStart startDetachedProcess(const std::string& program, const std::vector<
     const BOOL started = CreateProcessA(application.empty() ? nullptr : application.c_str(), line.data(),
                                         nullptr, nullptr, FALSE, DETACHED_PROCESS | CREATE_NEW_PROCESS_GROUP,
                                         nullptr, nullptr, &startup, &process);
-    if (!started) return fromLastError(GetLastError());
+    if (!started) return {fromLastError(GetLastError()), {}};
     CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return ProcessStart::Started;
+    return {ProcessStart::Started, ProcessWatch(std::make_unique<ProcessWatch::Handle>(process.hProcess))};
 }
 
 std::array<std::filesystem::path, 2> worldFileFolders(std::string_view directorySetting) {

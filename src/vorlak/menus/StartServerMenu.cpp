@@ -252,7 +252,7 @@ StartServerMenu::StartServerMenu() {
     loadChoices();
 }
 
-StartServerMenu::~StartServerMenu() = default;
+StartServerMenu::~StartServerMenu() { stopWatchingServer(); }
 
 HUDuiChoice& StartServerMenu::addChoice(std::string_view label) {
     auto& list = addControl<HUDuiChoice>();
@@ -300,6 +300,7 @@ MenuKeyHandler* StartServerMenu::keyHandler() { return &MenuDefaultKeyHandler::g
 void StartServerMenu::onShow() { setStatus(""); }
 
 void StartServerMenu::onHide() {
+    stopWatchingServer();
     std::string code(kRememberedChoices, 'a');
     for (std::size_t k = 0; k < kRememberedChoices; ++k)
         code[k] = static_cast<char>('a' + std::max(choice(static_cast<ServerChoice>(k)).getIndex(), 0));
@@ -319,7 +320,37 @@ void StartServerMenu::startServer() {
         if (found != worldFiles.end()) worldFile = found->second;
     }
     const std::string program = serverProgramPath(playingState().programPath);
-    setStatus(startMessage(startDetachedProcess(program, serverArguments(choices, worldFile))));
+    stopWatchingServer();
+    StartedProcess started = startDetachedProcess(program, serverArguments(choices, worldFile));
+    setStatus(startMessage(started.result));
+    if (started.result == ProcessStart::Started) watchServer(std::move(started.watch));
+}
+
+void StartServerMenu::watchServer(ProcessWatch watch) {
+    serverWatch = std::move(watch);
+    serverStartTime = Timestamp::getCurrent();
+    watchingServer = true;
+    addFrameCallback(&StartServerMenu::watchCallback, this);
+}
+
+void StartServerMenu::watchCallback(void* menu) { static_cast<StartServerMenu*>(menu)->checkServer(); }
+
+/// A server that gives up at once (its port busy, its world file bad) has still been started; only
+/// its end in the first seconds shows that it failed.
+void StartServerMenu::checkServer() {
+    if (serverWatch.hasEnded()) {
+        setStatus(startMessage(ProcessStart::Failed));
+        stopWatchingServer();
+    } else if (Timestamp::getCurrent() - serverStartTime > kStartWatchSeconds) {
+        stopWatchingServer();
+    }
+}
+
+void StartServerMenu::stopWatchingServer() {
+    if (!watchingServer) return;
+    removeFrameCallback(&StartServerMenu::watchCallback, this);
+    serverWatch = ProcessWatch();
+    watchingServer = false;
 }
 
 void StartServerMenu::setStatus(std::string_view text) {

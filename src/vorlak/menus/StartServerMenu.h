@@ -5,9 +5,13 @@
 ///
 /// The first thirteen choices are remembered across runs as a settings code of one lowercase
 /// letter per list ('a' for its first entry), kept in the "startcode" setting. The world files
-/// offered are those found when the menu is made.
+/// offered are those found when the menu is made. While the menu is up it watches the server it
+/// started for a few seconds: one that ends in that time (its port busy, its world file bad) did not
+/// start, and the status says so.
 
+#include "base/Timestamp.h"
 #include "vorlak/menus/MenuDialog.h"
+#include "vorlak/menus/ServerProcess.h"
 
 #include <array>
 #include <cstddef>
@@ -59,6 +63,8 @@ class StartServerMenu : public MenuDialog {
 public:
     /// The world map's first entry.
     static constexpr std::string_view kRandomMap = "random map";
+    /// A server that ends within this many seconds of its start did not start.
+    static constexpr float kStartWatchSeconds = 5.0f;
 
     StartServerMenu();
     ~StartServerMenu() override;
@@ -88,12 +94,20 @@ private:
     void scanWorldFiles();
     void loadChoices();
     void startServer();
+    void watchServer(ProcessWatch watch);
+    void checkServer();
+    void stopWatchingServer();
+    static void watchCallback(void* menu);
 
     float centerX = 0.0f;
     std::array<HUDuiChoice*, kServerChoiceCount> lists{};
     HUDuiCaption* startItem = nullptr;
     HUDuiCaption* statusLabel = nullptr;
     std::map<std::string, std::string> worldFiles;
+    /// The server started last, while it is watched.
+    ProcessWatch serverWatch;
+    Timestamp serverStartTime;
+    bool watchingServer = false;
 };
 
 } // namespace vorlak

@@ -1,11 +1,16 @@
 // Stands in for the game server: writes the words it was started with, one a line, into
 // "fake-server.log" in its working directory, and a line "socket" for every socket it holds where
-// the system lists a process's descriptors. The file appears whole, once written.
+// the system lists a process's descriptors. The file appears whole, once written. Then it ends at
+// once, as a server does that cannot open its port, or, when VORLAK_FAKE_SERVER_SECONDS gives a
+// number of seconds, runs that long first, as a server does that serves.
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <thread>
 
 int main(int argc, char** argv) {
     const std::filesystem::path log = "fake-server.log";
@@ -24,5 +29,7 @@ int main(int argc, char** argv) {
     }
     std::error_code error;
     std::filesystem::rename(part, log, error);
+    if (const char* seconds = std::getenv("VORLAK_FAKE_SERVER_SECONDS"))
+        std::this_thread::sleep_for(std::chrono::seconds(std::atoi(seconds)));
     return error ? 1 : 0;
 }

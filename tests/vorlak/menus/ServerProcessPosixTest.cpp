@@ -1,5 +1,5 @@
 // Starting a program on POSIX systems: it holds none of the client's sockets, leaves no child to
-// collect, and a bare name is found along the search path.
+// collect, a bare name is found along the search path, and its watch sees it end.
 
 #include "vorlak/menus/ServerProcess.h"
 
@@ -52,7 +52,7 @@ TEST_F(ServerProcessPosix, TheServerHoldsNoSocketAndLeavesNoChild) {
     ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     ASSERT_EQ(::listen(listener, 1), 0);
 
-    EXPECT_EQ(startDetachedProcess(program, {"vlks", "-pf"}), ProcessStart::Started);
+    EXPECT_EQ(startDetachedProcess(program, {"vlks", "-pf"}).result, ProcessStart::Started);
     ASSERT_TRUE(waitForLog());
     EXPECT_EQ(socketLines(), 0);
     int status = 0;
@@ -66,13 +66,56 @@ TEST_F(ServerProcessPosix, ABareNameIsFoundAlongTheSearchPath) {
     const char* saved = std::getenv("PATH");
     const std::string savedPath = saved != nullptr ? saved : "";
     ::setenv("PATH", ("/nonexistent::" + std::string(VORLAK_FAKE_SERVER_DIRECTORY)).c_str(), 1);
-    const ProcessStart found = startDetachedProcess("vlks", {"vlks"});
+    const ProcessStart found = startDetachedProcess("vlks", {"vlks"}).result;
     ::setenv("PATH", "/nonexistent", 1);
-    const ProcessStart missing = startDetachedProcess("vlks", {"vlks"});
+    const ProcessStart missing = startDetachedProcess("vlks", {"vlks"}).result;
     ::setenv("PATH", savedPath.c_str(), 1);
     EXPECT_EQ(found, ProcessStart::Started);
     EXPECT_TRUE(waitForLog());
     EXPECT_EQ(missing, ProcessStart::NotFound);
+}
+
+bool endsWithin(ProcessWatch& watch, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!watch.hasEnded()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+TEST_F(ServerProcessPosix, TheWatchSeesTheServerEnd) {
+    // The real server on a port already taken on loopback gives up at once.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const std::string port = std::to_string(ntohs(address.sin_port));
+    StartedProcess busy =
+        startDetachedProcess(VORLAK_SERVER_PROGRAM, {"vlks", "-i", "127.0.0.1", "-p", port});
+    ASSERT_EQ(busy.result, ProcessStart::Started);
+    EXPECT_TRUE(endsWithin(busy.watch, std::chrono::seconds(20)));
+    EXPECT_TRUE(busy.watch.hasEnded()) << "an end stays seen";
+    ::close(listener);
+
+    // One that runs is not taken for one that ended, until it ends.
+    ::setenv("VORLAK_FAKE_SERVER_SECONDS", "2", 1);
+    StartedProcess running = startDetachedProcess(program, {"vlks"});
+    ::unsetenv("VORLAK_FAKE_SERVER_SECONDS");
+    ASSERT_EQ(running.result, ProcessStart::Started);
+    ASSERT_TRUE(waitForLog());
+    EXPECT_FALSE(running.watch.hasEnded());
+    EXPECT_TRUE(endsWithin(running.watch, std::chrono::seconds(20)));
+
+    // A start that failed watches nothing.
+    StartedProcess missing = startDetachedProcess("/nonexistent/vlks", {"vlks"});
+    EXPECT_EQ(missing.result, ProcessStart::NotFound);
+    EXPECT_FALSE(missing.watch.hasEnded());
 }
 
 } // namespace

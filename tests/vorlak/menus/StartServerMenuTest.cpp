@@ -1,9 +1,11 @@
 // The start-server menu without a window: the server's arguments for the choices, the settings
-// code, the world files offered, and starting the server through a stand-in program.
+// code, the world files offered, and starting the server through a stand-in program, which ends
+// at once or runs a while.
 
 #include "vorlak/menus/StartServerMenu.h"
 
 #include "config/VariableDatabase.h"
+#include "support/Environment.h"
 #include "vorlak/menus/HUDuiCaption.h"
 #include "vorlak/menus/HUDuiChoice.h"
 #include "vorlak/menus/ServerProcess.h"
@@ -214,6 +216,50 @@ TEST_F(ServerStartTest, StartRunsTheServerBesideTheClientWithTheChoices) {
     // The name the server sees as its own may carry the folder; every other word is passed whole.
     EXPECT_EQ(Words(lines.begin() + 1, lines.end()), Words(expected.begin() + 1, expected.end()));
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "socket"), 0);
+}
+
+/// Runs the frame callbacks as the frame loop does, until the menu stops watching its server or
+/// the time is up, and gives the status then.
+std::string statusOnceWatched(StartServerMenu& menu, std::size_t callbacksBefore) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (playingState().frameCallbacks.size() > callbacksBefore &&
+           std::chrono::steady_clock::now() < deadline) {
+        runFrameCallbacks();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return menu.status().getString();
+}
+
+TEST_F(ServerStartTest, AServerThatEndsAtOnceFailedToStart) {
+    const std::size_t callbacks = playingState().frameCallbacks.size();
+    {
+        StartServerMenu menu;
+        // The stand-in ends at once, as a server does whose port is taken.
+        EXPECT_EQ(start(menu, VORLAK_FAKE_SERVER_DIRECTORY), "Server started.");
+        EXPECT_EQ(statusOnceWatched(menu, callbacks), "Failed... unknown error.");
+        EXPECT_EQ(playingState().frameCallbacks.size(), callbacks);
+
+        // A menu that goes while it watches leaves no callback behind.
+        fs::remove(log);
+        EXPECT_EQ(start(menu, VORLAK_FAKE_SERVER_DIRECTORY), "Server started.");
+        EXPECT_EQ(playingState().frameCallbacks.size(), callbacks + 1);
+        serverLog();
+    }
+    EXPECT_EQ(playingState().frameCallbacks.size(), callbacks);
+    runFrameCallbacks();
+}
+
+TEST_F(ServerStartTest, AServerThatRunsPastItsFirstSecondsStarted) {
+    const std::size_t callbacks = playingState().frameCallbacks.size();
+    StartServerMenu menu;
+    // Longer than the menu watches, and then it ends.
+    test::setEnvironment("VORLAK_FAKE_SERVER_SECONDS",
+                         std::to_string(static_cast<int>(StartServerMenu::kStartWatchSeconds) + 3));
+    const std::string status = start(menu, VORLAK_FAKE_SERVER_DIRECTORY);
+    test::clearEnvironment("VORLAK_FAKE_SERVER_SECONDS");
+    EXPECT_EQ(status, "Server started.");
+    EXPECT_FALSE(serverLog().empty());
+    EXPECT_EQ(statusOnceWatched(menu, callbacks), "Server started.");
 }
 
 TEST_F(ServerStartTest, AProgramThatCannotRunIsReported) {
