@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace vorlak {
 namespace {
 
@@ -47,6 +49,69 @@ TEST(SdlKeyMap, TextInputTakesOneLatin1Character) {
     EXPECT_EQ(singleTextCharacter("ab"), 0);
     EXPECT_EQ(singleTextCharacter("\xE2\x82\xAC"), 0); // € is outside Latin-1
     EXPECT_EQ(singleTextCharacter(""), 0);
+}
+
+SDL_Keysym keysym(SDL_Scancode place, SDL_Keycode symbol, Uint16 modifiers) {
+    SDL_Keysym key{};
+    key.scancode = place;
+    key.sym = symbol;
+    key.mod = modifiers;
+    return key;
+}
+
+/// One stroke in a run of strokes through one translator, and the event it is to give.
+struct Stroke {
+    const char* what;
+    SDL_Scancode place;
+    SDL_Keycode symbol;
+    Uint16 modifiers;
+    bool press;
+    char typed;
+    std::optional<KeyEvent> expected;
+};
+
+TEST(SdlKeyTranslator, AKeyNoUsKeyboardHasGivesWhatItTypes) {
+    constexpr SDL_Scancode kBesideShift = SDL_SCANCODE_NONUSBACKSLASH;
+    constexpr SDL_Keycode kLess = '<';
+    const auto character = [](char c, std::int32_t modifiers = 0) {
+        return KeyEvent::ofCharacter(c, modifiers);
+    };
+    // A German keyboard. Shift is let go before the key, as a player does; SDL reports AltGr as
+    // its mode key, which is no modifier of the game's.
+    const Stroke strokes[] = {
+        {"<", kBesideShift, kLess, KMOD_NONE, true, '<', character('<')},
+        {"< released", kBesideShift, kLess, KMOD_NONE, false, 0, character('<')},
+        {"> with Shift", kBesideShift, kLess, KMOD_LSHIFT, true, '>', character('>', KeyModifiers::Shift)},
+        {"> released after Shift", kBesideShift, kLess, KMOD_NONE, false, 0, character('>')},
+        {"| with AltGr", kBesideShift, kLess, KMOD_MODE, true, '|', character('|')},
+        {"| released", kBesideShift, kLess, KMOD_MODE, false, 0, character('|')},
+        {"Ctrl+<", kBesideShift, kLess, KMOD_LCTRL, true, '<', character('<', KeyModifiers::Ctrl)},
+        {"Ctrl+< released", kBesideShift, kLess, KMOD_LCTRL, false, 0, character('<', KeyModifiers::Ctrl)},
+        {"a press without text", kBesideShift, kLess, KMOD_NONE, true, 0, character('<')},
+        {"its release", kBesideShift, kLess, KMOD_NONE, false, 0, character('<')},
+        {"a release with no press before it", kBesideShift, kLess, KMOD_LSHIFT, false, 0,
+         character('<', KeyModifiers::Shift)},
+        {"a Japanese key", SDL_SCANCODE_INTERNATIONAL1, SDLK_UNKNOWN, KMOD_NONE, true, '_', character('_')},
+        {"a key that types nothing", kBesideShift, SDLK_UNKNOWN, KMOD_NONE, true, 0, std::nullopt},
+        // Keys that a US keyboard has keep their rule: known by their place, released as the
+        // tables say, and nothing where neither symbol nor place is known.
+        {"sharp s", SDL_SCANCODE_MINUS, 0xDF, KMOD_NONE, true, static_cast<char>(0xDF),
+         character(static_cast<char>(0xDF))},
+        {"sharp s released", SDL_SCANCODE_MINUS, 0xDF, KMOD_NONE, false, 0, character('-')},
+        {"an unknown letter", SDL_SCANCODE_Q, 0xE6, KMOD_NONE, true, static_cast<char>(0xE6), std::nullopt},
+        {"z of a German layout", SDL_SCANCODE_Y, SDLK_z, KMOD_LSHIFT, false, 0,
+         character('Z', KeyModifiers::Shift)},
+    };
+    SdlKeyTranslator translator;
+    for (const Stroke& stroke : strokes) {
+        const auto event = translator.translate(keysym(stroke.place, stroke.symbol, stroke.modifiers),
+                                                stroke.press, stroke.typed);
+        ASSERT_EQ(event.has_value(), stroke.expected.has_value()) << stroke.what;
+        if (!event) continue;
+        EXPECT_EQ(event->character, stroke.expected->character) << stroke.what;
+        EXPECT_EQ(event->code, SpecialKey::None) << stroke.what;
+        EXPECT_EQ(event->modifiers, stroke.expected->modifiers) << stroke.what;
+    }
 }
 
 } // namespace

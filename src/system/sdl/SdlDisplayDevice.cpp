@@ -210,16 +210,10 @@ bool SdlDisplayDevice::translateWindowEvent(const SDL_WindowEvent& in, WindowEve
 
 bool SdlDisplayDevice::translateKey(const SDL_KeyboardEvent& in, WindowEvent& event) {
     const bool press = in.type == SDL_KEYDOWN;
-    int virtualKey = sdlKeyToVirtualKey(in.keysym.sym);
-    if (virtualKey == 0) virtualKey = sdlScancodeToVirtualKey(in.keysym.scancode);
-    const std::int32_t modifiers = keyModifiers(in.keysym.mod);
-    // The text that belongs to a press is taken with it even when the key is withheld, so that it
-    // does not arrive later on its own.
-    char typed = press ? takeTypedCharacter() : 0;
-    if (virtualKey == 0 || isReservedKey(virtualKey, modifiers)) return false;
-    if (press && typed == 0) typed = controlCharacter(in.keysym.sym, modifiers);
-    const bool capsLockOn = (in.keysym.mod & KMOD_CAPS) != 0;
-    const std::optional<KeyEvent> key = vorlak::translateKey(virtualKey, modifiers, capsLockOn, typed);
+    // The text that belongs to a press is taken with it even when the key gives no event, so that
+    // it does not arrive later on its own.
+    const char typed = press ? takeTypedCharacter() : 0;
+    const std::optional<KeyEvent> key = keys.translate(in.keysym, press, typed);
     if (!key) return false;
     event.type = press ? WindowEventType::KeyPress : WindowEventType::KeyRelease;
     event.key = *key;

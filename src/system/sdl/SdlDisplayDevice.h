@@ -8,6 +8,7 @@
 /// full-screen window minimises when it loses the focus.
 
 #include "system/DisplayDevice.h"
+#include "system/sdl/SdlKeyMap.h"
 
 #include <SDL.h>
 
@@ -47,6 +48,7 @@ private:
     bool videoStarted = false;
     std::vector<SDL_DisplayMode> modes; ///< parallel to the resolution list
     std::vector<SdlAppWindow*> windows;
+    SdlKeyTranslator keys;
 };
 
 } // namespace vorlak

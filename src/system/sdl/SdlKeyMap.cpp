@@ -3,6 +3,7 @@
 #include "config/KeyEvent.h"
 #include "system/KeyTables.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -63,6 +64,28 @@ constexpr std::array kPlaceRows{
     std::pair{SDL_SCANCODE_SLASH, VirtualKey::Slash},
 };
 
+/// Places that a US keyboard lacks, besides the run of the international keys.
+constexpr std::array kOffUsPlaces{
+    SDL_SCANCODE_NONUSBACKSLASH,
+    SDL_SCANCODE_NONUSHASH,
+    SDL_SCANCODE_KP_EQUALS,
+    SDL_SCANCODE_KP_COMMA,
+};
+
+/// A character that can be typed: no control character of Latin-1.
+bool isTypedCharacter(char character) {
+    const auto byte = static_cast<unsigned char>(character);
+    return (byte >= 0x20 && byte < 0x7F) || byte >= 0xA0;
+}
+
+/// The character a key's symbol stands for, 0 for none: SDL names a character key by the
+/// character it types without modifiers.
+char symbolCharacter(SDL_Keycode key) {
+    if (key < 0 || key > 0xFF) return 0;
+    const char character = static_cast<char>(key);
+    return isTypedCharacter(character) ? character : 0;
+}
+
 } // namespace
 
 int sdlScancodeToVirtualKey(SDL_Scancode scancode) {
@@ -120,6 +143,35 @@ std::int32_t keyModifiers(std::uint16_t sdlModifiers) {
     if (sdlModifiers & KMOD_CTRL) modifiers |= KeyModifiers::Ctrl;
     if (sdlModifiers & KMOD_ALT) modifiers |= KeyModifiers::Alt;
     return modifiers;
+}
+
+bool isOffUsPlace(SDL_Scancode scancode) {
+    if (scancode >= SDL_SCANCODE_INTERNATIONAL1 && scancode <= SDL_SCANCODE_INTERNATIONAL9) return true;
+    return std::find(kOffUsPlaces.begin(), kOffUsPlaces.end(), scancode) != kOffUsPlaces.end();
+}
+
+std::optional<KeyEvent> SdlKeyTranslator::translate(const SDL_Keysym& keysym, bool press, char typed) {
+    int virtualKey = sdlKeyToVirtualKey(keysym.sym);
+    if (virtualKey == 0) virtualKey = sdlScancodeToVirtualKey(keysym.scancode);
+    if (virtualKey == 0) return translateOffUsKey(keysym, press, typed);
+    const std::int32_t modifiers = keyModifiers(keysym.mod);
+    if (isReservedKey(virtualKey, modifiers)) return std::nullopt;
+    if (press && typed == 0) typed = controlCharacter(keysym.sym, modifiers);
+    const bool capsLockOn = (keysym.mod & KMOD_CAPS) != 0;
+    return translateKey(virtualKey, modifiers, capsLockOn, press ? typed : 0);
+}
+
+std::optional<KeyEvent> SdlKeyTranslator::translateOffUsKey(const SDL_Keysym& keysym, bool press,
+                                                            char typed) {
+    if (!isOffUsPlace(keysym.scancode)) return std::nullopt;
+    char& pressed = pressedCharacters[static_cast<std::size_t>(keysym.scancode)];
+    // A release whose press came before the window had the keyboard, or a press that typed
+    // nothing, takes the key's own character.
+    char character = press ? typed : pressed;
+    if (!isTypedCharacter(character)) character = symbolCharacter(keysym.sym);
+    pressed = press ? character : 0;
+    if (character == 0) return std::nullopt;
+    return KeyEvent::ofCharacter(character, keyModifiers(keysym.mod));
 }
 
 } // namespace vorlak
