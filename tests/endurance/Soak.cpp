@@ -129,15 +129,18 @@ VirtualScreen::~VirtualScreen() {
     reap(static_cast<pid_t>(id_), false);
 }
 
+int VirtualScreen::run(const std::vector<std::string>& words, const std::filesystem::path& output) const {
+    const int file = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const pid_t child = spawn(words, {{"DISPLAY", name_}}, file);
+    if (file >= 0) close(file);
+    if (child < 0) return 127;
+    return reap(child, true).value_or(127);
+}
+
 bool VirtualScreen::xdotool(const std::vector<std::string>& words) const {
     std::vector<std::string> command{"xdotool"};
     command.insert(command.end(), words.begin(), words.end());
-    const int quiet = open("/dev/null", O_WRONLY);
-    const pid_t child = spawn(command, {{"DISPLAY", name_}}, quiet);
-    if (quiet >= 0) close(quiet);
-    if (child < 0) return false;
-    const auto code = reap(child, true);
-    return code && *code == 0;
+    return run(command) == 0;
 }
 
 TemporaryFolder::TemporaryFolder(std::string_view what)

@@ -52,6 +52,9 @@ public:
     bool started() const { return !name_.empty(); }
     /// ":<number>".
     const std::string& name() const { return name_; }
+    /// Runs a program of the X tools on this screen, its output going to the file; its exit code,
+    /// 127 when it could not be started.
+    int run(const std::vector<std::string>& words, const std::filesystem::path& output = "/dev/null") const;
     /// Runs xdotool on this screen with the words; false when it failed.
     bool xdotool(const std::vector<std::string>& words) const;
 
