@@ -23,6 +23,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
+/// A socket listening on a free loopback port; -1 when it cannot be made.
+int listenOnLoopback() {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (listener < 0) return -1;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener, 1) != 0) {
+        ::close(listener);
+        return -1;
+    }
+    return listener;
+}
+
 class ServerProcessPosix : public ::testing::Test {
 protected:
     void SetUp() override { fs::remove(log); }
@@ -44,13 +59,8 @@ protected:
 
 TEST_F(ServerProcessPosix, TheServerHoldsNoSocketAndLeavesNoChild) {
     // A listening socket on loopback that a careless start would hand down.
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int listener = listenOnLoopback();
     ASSERT_GE(listener, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(listener, 1), 0);
 
     EXPECT_EQ(startDetachedProcess(program, {"vlks", "-pf"}).result, ProcessStart::Started);
     ASSERT_TRUE(waitForLog());
@@ -86,13 +96,9 @@ bool endsWithin(ProcessWatch& watch, std::chrono::seconds limit) {
 
 TEST_F(ServerProcessPosix, TheWatchSeesTheServerEnd) {
     // The real server on a port already taken on loopback gives up at once.
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int listener = listenOnLoopback();
     ASSERT_GE(listener, 0);
     sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(listener, 1), 0);
     socklen_t length = sizeof address;
     ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
     const std::string port = std::to_string(ntohs(address.sin_port));
