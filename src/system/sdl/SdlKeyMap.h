@@ -37,14 +37,15 @@ std::int32_t keyModifiers(std::uint16_t sdlModifiers);
 /// equals, and the extra keys of Japanese and Brazilian keyboards.
 bool isOffUsPlace(SDL_Scancode scancode);
 
-/// Turns SDL's key strokes into KeyEvents, the same ones the Windows back end gives.
+/// Turns SDL's key strokes into KeyEvents, the characters and codes of the Windows back end's tables.
 ///
 /// A key is known by its symbol or else by its place on a US keyboard, so that a binding stays on
 /// its key whatever the layout. A key that lies nowhere on a US keyboard and whose symbol the tables
 /// do not know (the German "<" beside the left Shift) gives the character it types instead, as the
-/// Windows character message does. Its release gives the character its press gave, whichever
-/// modifier was let go first: a key pressed as ">" with Shift is released as ">", so that the press
-/// and the release of a binding pair up.
+/// Windows character message does for its press. Its release gives the character its press gave,
+/// whichever modifier was let go first: a key pressed as ">" with Shift is released as ">", so that
+/// the press and the release of a binding pair up. (The Windows tables have no such key, so there it
+/// gives no release.)
 class SdlKeyTranslator {
 public:
     /// The event of one stroke, nothing when it gives none. typed is the character of the text
