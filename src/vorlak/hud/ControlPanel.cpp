@@ -295,6 +295,14 @@ void ControlPanel::layout() {
     invalidate();
 }
 
+int ControlPanel::top() {
+    if (!laidOut) layout();
+    const int raise = renderer.panelOpacity() == 1.0f ? 0 : static_cast<int>(kTabRaise);
+    const PanelRect& area = placement.messages;
+    const PanelRect& square = placement.radar;
+    return std::max(area.y + area.height + raise, square.y + square.height);
+}
+
 void ControlPanel::scissor(int x, int y, int width, int height) const {
     glScissor(x, y, std::max(0, width), std::max(0, height));
 }

@@ -143,6 +143,10 @@ public:
 
     const PanelMessageLog& messages() const { return log; }
     const PanelLayout& getLayout() const { return placement; }
+    /// The top of what the panel draws, in pixels from the view's bottom: the message area's top,
+    /// raised by the tabs that stand above a translucent panel's area. Lays the panel out first
+    /// when it has not been yet.
+    int top();
     /// Frames still to be drawn since the last change.
     int framesToRedraw() const { return redrawRemaining; }
 

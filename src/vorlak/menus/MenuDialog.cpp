@@ -2,6 +2,8 @@
 
 #include "vorlak/menus/HUDuiCaption.h"
 
+#include <algorithm>
+
 namespace vorlak {
 
 MenuDialog::~MenuDialog() {
@@ -36,6 +38,17 @@ void MenuDialog::linkControls(std::size_t first, std::size_t last) {
 
 void MenuDialog::render() {
     for (const auto& control : controls) control->draw();
+}
+
+float MenuDialog::lowestRow() const {
+    float lowest = static_cast<float>(height);
+    for (const auto& control : controls) {
+        // An empty caption keeps a row free, as between paragraphs, and draws nothing.
+        const auto* caption = dynamic_cast<const HUDuiCaption*>(control.get());
+        if (caption != nullptr && caption->getString().empty() && caption->getLabel().empty()) continue;
+        lowest = std::min(lowest, control->getY());
+    }
+    return lowest;
 }
 
 } // namespace vorlak

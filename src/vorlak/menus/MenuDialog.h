@@ -56,6 +56,9 @@ public:
 
     /// Every control, in order.
     void render();
+    /// The baseline of the lowest control that shows anything, in window pixels from the bottom;
+    /// the menu's height when none does.
+    float lowestRow() const;
 
     int getWidth() const { return width; }
     int getHeight() const { return height; }

@@ -142,6 +142,23 @@ TEST_F(MenuStackTest, TheKeyBoundToQuitQuitsFromAnyMenu) {
     KeyBindings::instance().unbind(quit, true);
 }
 
+TEST_F(MenuStackTest, TheLowestRowIsTheLowestControlThatShowsSomething) {
+    MenuStack::instance().push(&a);
+    auto caption = [&](std::size_t i) -> HUDuiCaption& { return static_cast<HUDuiCaption&>(*a.item(i)); };
+    for (std::size_t i = 0; i < 6; ++i) a.item(i)->setPosition(10.0f, 400.0f - 50.0f * static_cast<float>(i));
+    EXPECT_FLOAT_EQ(a.lowestRow(), 150.0f);
+    // Empty rows, as a list keeps below its last entry, show nothing; a label alone shows.
+    caption(5).setString("");
+    caption(4).setString("");
+    caption(4).setLabel("Label:");
+    EXPECT_FLOAT_EQ(a.lowestRow(), 200.0f);
+    for (std::size_t i = 0; i < 6; ++i) {
+        caption(i).setString("");
+        caption(i).setLabel("");
+    }
+    EXPECT_FLOAT_EQ(a.lowestRow(), 480.0f) << "nothing shown: the menu's height";
+}
+
 TEST(MenuLayout, RowsGoDownFromTheTopInWindowFractions) {
     std::vector<std::unique_ptr<HUDuiWidget>> controls;
     for (int i = 0; i < 4; ++i) controls.push_back(std::make_unique<HUDuiTextField>());
