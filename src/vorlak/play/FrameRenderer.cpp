@@ -16,6 +16,7 @@
 #include "vorlak/hud/ControlPanel.h"
 #include "vorlak/hud/HUDRenderer.h"
 #include "vorlak/hud/RadarRenderer.h"
+#include "vorlak/menus/MenuDialog.h"
 #include "vorlak/menus/MenuStack.h"
 #include "vorlak/play/ClientCommands.h"
 #include "vorlak/play/FrameTimings.h"
@@ -76,6 +77,14 @@ Point turnedTarget(const Camera& camera, float angle) {
     const float dy = camera.target[1] - camera.eye[1];
     const float c = std::cos(angle), s = std::sin(angle);
     return {camera.eye[0] + c * dx - s * dy, camera.eye[1] + s * dx + c * dy, camera.target[2]};
+}
+
+/// Whether the top menu's rows reach down into the panel, whose messages would then be written
+/// through them.
+bool menuReachesPanel() {
+    const MenuDialog* menu = MenuStack::instance().top();
+    ControlPanel* panel = playingState().controlPanel;
+    return menu != nullptr && panel != nullptr && menu->lowestRow() < static_cast<float>(panel->top());
 }
 
 } // namespace
@@ -238,18 +247,6 @@ void FrameRenderer::setRenderModes() {
     }
 }
 
-void FrameRenderer::renderOverlays() {
-    const UserPlayer* tank = state.localTank.get();
-    const bool radarBlank = tank != nullptr && tank->isPaused();
-    ViewRenderer& renderer = *state.renderer;
-    if (state.hudRenderer != nullptr) state.hudRenderer->render(renderer);
-    renderMenus();
-    // A menu fills the window: the panel's messages and the radar would run through its rows.
-    if (MenuStack::instance().isActive()) return;
-    if (state.controlPanel != nullptr) state.controlPanel->render(renderer);
-    if (state.radarRenderer != nullptr) state.radarRenderer->render(renderer, radarBlank);
-}
-
 void FrameRenderer::renderViews(Camera camera) {
     ViewRenderer& renderer = *state.renderer;
     MainView& view = *state.mainView;
@@ -385,6 +382,19 @@ void FrameRenderer::draw(float dt) {
     state.mainView->getWindow().swapBuffers();
     if (SceneIndex* scene = state.renderer->sceneIndex()) scene->clearMoving();
     endDrawTiming(state.localTank != nullptr);
+}
+
+void renderOverlays() {
+    PlayingState& state = playingState();
+    if (state.renderer == nullptr) return;
+    ViewRenderer& renderer = *state.renderer;
+    const UserPlayer* tank = state.localTank.get();
+    const bool radarBlank = tank != nullptr && tank->isPaused();
+    if (state.hudRenderer != nullptr) state.hudRenderer->render(renderer);
+    renderMenus();
+    if (menuReachesPanel()) return;
+    if (state.controlPanel != nullptr) state.controlPanel->render(renderer);
+    if (state.radarRenderer != nullptr) state.radarRenderer->render(renderer, radarBlank);
 }
 
 void queueExplosions(SceneIndex& scene) {

@@ -37,7 +37,6 @@ private:
     void fillScene();
     void setRenderModes();
     void renderViews(Camera camera);
-    void renderOverlays();
     void renderZoomed(const Camera& camera);
     void drawFakeCursor();
 
@@ -50,6 +49,10 @@ private:
     float frameTime = 0.0f;
 };
 
+/// The overlays of one pass, in window pixels: the heads-up display, the top menu, the panel and,
+/// while a game is joined, the radar. Under a menu whose rows reach down into the panel, the panel
+/// and the radar wait until it closes.
+void renderOverlays();
 /// Every explosion into this frame's scene.
 void queueExplosions(SceneIndex& scene);
 /// Draws the top menu over the 3-D view while one is open.
