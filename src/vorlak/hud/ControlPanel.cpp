@@ -297,10 +297,16 @@ void ControlPanel::layout() {
 
 int ControlPanel::top() {
     if (!laidOut) layout();
-    const int raise = renderer.panelOpacity() == 1.0f ? 0 : static_cast<int>(kTabRaise);
     const PanelRect& area = placement.messages;
     const PanelRect& square = placement.radar;
-    return std::max(area.y + area.height + raise, square.y + square.height);
+    const int panelTop = renderer.panelOpacity() == 1.0f
+                             ? std::max(area.y + area.height, view.getHeight() - view.getViewHeight())
+                             : area.y + area.height + static_cast<int>(kTabRaise);
+    return std::max(panelTop, square.y + square.height);
+}
+
+void ControlPanel::renderCovered(const ViewRenderer& frameRenderer) const {
+    if (frameRenderer.panelOpacity() == 1.0f) clearOpaqueStrip();
 }
 
 void ControlPanel::scissor(int x, int y, int width, int height) const {

@@ -144,9 +144,13 @@ public:
     const PanelMessageLog& messages() const { return log; }
     const PanelLayout& getLayout() const { return placement; }
     /// The top of what the panel draws, in pixels from the view's bottom: the message area's top,
-    /// raised by the tabs that stand above a translucent panel's area. Lays the panel out first
-    /// when it has not been yet.
+    /// raised by the tabs that stand above a translucent panel's area; an opaque panel fills the
+    /// strip below the 3-D view. Lays the panel out first when it has not been yet.
     int top();
+    /// What stands in for the panel while a menu's rows cover it: an opaque panel's strip, which
+    /// the 3-D view does not clear, is cleared to black, so that the rows do not stand on the
+    /// panel of an earlier frame.
+    void renderCovered(const ViewRenderer& renderer) const;
     /// Frames still to be drawn since the last change.
     int framesToRedraw() const { return redrawRemaining; }
 

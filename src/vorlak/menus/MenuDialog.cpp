@@ -1,6 +1,7 @@
 #include "vorlak/menus/MenuDialog.h"
 
 #include "vorlak/menus/HUDuiCaption.h"
+#include "vorlak/menus/HUDuiImageCaption.h"
 
 #include <algorithm>
 
@@ -43,9 +44,12 @@ void MenuDialog::render() {
 float MenuDialog::lowestRow() const {
     float lowest = static_cast<float>(height);
     for (const auto& control : controls) {
-        // An empty caption keeps a row free, as between paragraphs, and draws nothing.
+        // An empty caption keeps a row free, as between paragraphs, and draws nothing; an image
+        // caption shows its picture.
         const auto* caption = dynamic_cast<const HUDuiCaption*>(control.get());
-        if (caption != nullptr && caption->getString().empty() && caption->getLabel().empty()) continue;
+        if (caption != nullptr && dynamic_cast<const HUDuiImageCaption*>(caption) == nullptr &&
+            caption->getString().empty() && caption->getLabel().empty())
+            continue;
         lowest = std::min(lowest, control->getY());
     }
     return lowest;

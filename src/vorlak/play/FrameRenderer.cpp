@@ -390,9 +390,14 @@ void renderOverlays() {
     ViewRenderer& renderer = *state.renderer;
     const UserPlayer* tank = state.localTank.get();
     const bool radarBlank = tank != nullptr && tank->isPaused();
+    const bool panelCovered = menuReachesPanel();
     if (state.hudRenderer != nullptr) state.hudRenderer->render(renderer);
+    if (panelCovered) {
+        state.controlPanel->renderCovered(renderer);
+        renderMenus();
+        return;
+    }
     renderMenus();
-    if (menuReachesPanel()) return;
     if (state.controlPanel != nullptr) state.controlPanel->render(renderer);
     if (state.radarRenderer != nullptr) state.radarRenderer->render(renderer, radarBlank);
 }

@@ -109,5 +109,26 @@ TEST_F(OverlayDrawTest, ThePanelShowsUnderAMenuThatLeavesItRoomAndWaitsUnderOneT
     }
 }
 
+TEST_F(OverlayDrawTest, AnOpaquePanelUnderAMenuThatCoversItLeavesABlackStrip) {
+    // An opaque panel takes the strip below the 3-D view, which nothing but the panel clears.
+    renderer->setPanelOpacity(1.0f);
+    view->onResize();
+    panel->layout();
+    ASSERT_GT(view->getHeight(), view->getViewHeight());
+    MenuStack::instance().push(HelpMenu::getHelpPage(nullptr, true));
+    test::startFrame(kWidth, kHeight);
+    // What the strip held from an earlier frame.
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    renderOverlays();
+    const auto rgb = test::readFrame(kWidth, kHeight);
+    test::keepPicture("overlays-opaque-controls-help", kWidth, kHeight, rgb);
+    const PanelRect area = panel->getLayout().messages;
+    EXPECT_EQ(brightPixels(rgb, kWidth, kHeight, area.x + area.width / 2, area.y, area.x + area.width,
+                           area.y + 30, kBright),
+              0);
+    MenuStack::instance().pop();
+}
+
 } // namespace
 } // namespace vorlak
