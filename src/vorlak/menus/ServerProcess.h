@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vorlak {
@@ -22,20 +23,21 @@ enum class ProcessStart { Started, NotFound, NoMemory, NotExecutable, Failed };
 /// when the watch goes; a watch of nothing never sees an end.
 class ProcessWatch {
 public:
-    /// What each system watches a program by.
-    struct Handle;
+    /// What a system watches a program by; each system has its own.
+    class Signal {
+    public:
+        virtual ~Signal() = default;
+        virtual bool hasEnded() = 0;
+    };
 
-    ProcessWatch();
-    explicit ProcessWatch(std::unique_ptr<Handle> handle);
-    ProcessWatch(ProcessWatch&& other) noexcept;
-    ProcessWatch& operator=(ProcessWatch&& other) noexcept;
-    ~ProcessWatch();
+    ProcessWatch() = default;
+    explicit ProcessWatch(std::unique_ptr<Signal> signal) : signal(std::move(signal)) {}
 
     /// True once the program has ended, however it ended.
-    bool hasEnded();
+    bool hasEnded() { return signal != nullptr && signal->hasEnded(); }
 
 private:
-    std::unique_ptr<Handle> handle;
+    std::unique_ptr<Signal> signal;
 };
 
 struct StartedProcess {

@@ -111,34 +111,30 @@ void closeAllDescriptorsBut(int keptFd, int otherKeptFd) {
     reportAndExit(reportFd, errno);
 }
 
-} // namespace
-
 /// The read end of a pipe whose write end only the started program holds: nothing is ever written
 /// to it, and it reads as ended once that end has closed with the program.
-struct ProcessWatch::Handle {
-    explicit Handle(int fd) : fd(fd) {}
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    ~Handle() { ::close(fd); }
+class PipeEndSignal final : public ProcessWatch::Signal {
+public:
+    explicit PipeEndSignal(int fd) : fd(fd) {}
+    PipeEndSignal(const PipeEndSignal&) = delete;
+    PipeEndSignal& operator=(const PipeEndSignal&) = delete;
+    ~PipeEndSignal() override { ::close(fd); }
+
+    bool hasEnded() override {
+        for (;;) {
+            char byte = 0;
+            const ssize_t n = ::read(fd, &byte, 1);
+            if (n < 0 && errno == EINTR) continue;
+            // Nothing to read yet while the program runs; the end of the pipe once it has ended.
+            return n == 0;
+        }
+    }
+
+private:
     int fd;
 };
 
-ProcessWatch::ProcessWatch() = default;
-ProcessWatch::ProcessWatch(std::unique_ptr<Handle> handle) : handle(std::move(handle)) {}
-ProcessWatch::ProcessWatch(ProcessWatch&& other) noexcept = default;
-ProcessWatch& ProcessWatch::operator=(ProcessWatch&& other) noexcept = default;
-ProcessWatch::~ProcessWatch() = default;
-
-bool ProcessWatch::hasEnded() {
-    if (!handle) return false;
-    for (;;) {
-        char byte = 0;
-        const ssize_t n = ::read(handle->fd, &byte, 1);
-        if (n < 0 && errno == EINTR) continue;
-        // Nothing to read yet while the program runs; the end of the pipe once it has ended.
-        return n == 0;
-    }
-}
+} // namespace
 
 StartedProcess startDetachedProcess(const std::string& program, const std::vector<std::string>& arguments) {
     const auto failed = [](int error) { return StartedProcess{fromErrno(error), {}}; };
@@ -187,7 +183,7 @@ StartedProcess startDetachedProcess(const std::string& program, const std::vecto
     ::close(report[1]);
     ::close(life[1]);
     if (nullFd >= 0) ::close(nullFd);
-    ProcessWatch watch(std::make_unique<ProcessWatch::Handle>(life[0]));
+    ProcessWatch watch(std::make_unique<PipeEndSignal>(life[0]));
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }

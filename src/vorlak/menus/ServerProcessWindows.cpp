@@ -38,24 +38,21 @@ std::string programFile(const std::string& program) {
     return dot == std::string::npos ? program + ".exe" : program;
 }
 
-} // namespace
-
 /// The started program's process, kept open so that its end can be seen.
-struct ProcessWatch::Handle {
-    explicit Handle(HANDLE process) : process(process) {}
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    ~Handle() { CloseHandle(process); }
+class ProcessEndSignal final : public ProcessWatch::Signal {
+public:
+    explicit ProcessEndSignal(HANDLE process) : process(process) {}
+    ProcessEndSignal(const ProcessEndSignal&) = delete;
+    ProcessEndSignal& operator=(const ProcessEndSignal&) = delete;
+    ~ProcessEndSignal() override { CloseHandle(process); }
+
+    bool hasEnded() override { return WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }
+
+private:
     HANDLE process;
 };
 
-ProcessWatch::ProcessWatch() = default;
-ProcessWatch::ProcessWatch(std::unique_ptr<Handle> handle) : handle(std::move(handle)) {}
-ProcessWatch::ProcessWatch(ProcessWatch&& other) noexcept = default;
-ProcessWatch& ProcessWatch::operator=(ProcessWatch&& other) noexcept = default;
-ProcessWatch::~ProcessWatch() = default;
-
-bool ProcessWatch::hasEnded() { return handle && WaitForSingleObject(handle->process, 0) == WAIT_OBJECT_0; }
+} // namespace
 
 StartedProcess startDetachedProcess(const std::string& program, const std::vector<std::string>& arguments) {
     std::vector<std::string> words = arguments;
@@ -77,7 +74,7 @@ StartedProcess startDetachedProcess(const std::string& program, const std::vecto
                                         nullptr, nullptr, &startup, &process);
     if (!started) return {fromLastError(GetLastError()), {}};
     CloseHandle(process.hThread);
-    return {ProcessStart::Started, ProcessWatch(std::make_unique<ProcessWatch::Handle>(process.hProcess))};
+    return {ProcessStart::Started, ProcessWatch(std::make_unique<ProcessEndSignal>(process.hProcess))};
 }
 
 std::array<std::filesystem::path, 2> worldFileFolders(std::string_view directorySetting) {
