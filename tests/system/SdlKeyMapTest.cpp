@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <optional>
 
 namespace vorlak {
@@ -59,7 +60,9 @@ SDL_Keysym keysym(SDL_Scancode place, SDL_Keycode symbol, Uint16 modifiers) {
     return key;
 }
 
-/// One stroke in a run of strokes through one translator, and the event it is to give.
+/// One stroke in a run of strokes through one translator, and the event it is to give. typed is the
+/// character of the text input that came with a press, 0 for none; with refused, text came that
+/// the game cannot take.
 struct Stroke {
     const char* what;
     SDL_Scancode place;
@@ -68,17 +71,33 @@ struct Stroke {
     bool press;
     char typed;
     std::optional<KeyEvent> expected;
+    bool refused = false;
 };
+
+constexpr bool kRefused = true;
+
+KeyEvent character(char c, std::int32_t modifiers = 0) { return KeyEvent::ofCharacter(c, modifiers); }
+
+void expectEvents(std::initializer_list<Stroke> strokes) {
+    SdlKeyTranslator translator;
+    for (const Stroke& stroke : strokes) {
+        const TypedText typed{stroke.typed != 0 || stroke.refused, stroke.typed};
+        const auto event =
+            translator.translate(keysym(stroke.place, stroke.symbol, stroke.modifiers), stroke.press, typed);
+        ASSERT_EQ(event.has_value(), stroke.expected.has_value()) << stroke.what;
+        if (!event) continue;
+        EXPECT_EQ(event->character, stroke.expected->character) << stroke.what;
+        EXPECT_EQ(event->code, SpecialKey::None) << stroke.what;
+        EXPECT_EQ(event->modifiers, stroke.expected->modifiers) << stroke.what;
+    }
+}
 
 TEST(SdlKeyTranslator, AKeyNoUsKeyboardHasGivesWhatItTypes) {
     constexpr SDL_Scancode kBesideShift = SDL_SCANCODE_NONUSBACKSLASH;
     constexpr SDL_Keycode kLess = '<';
-    const auto character = [](char c, std::int32_t modifiers = 0) {
-        return KeyEvent::ofCharacter(c, modifiers);
-    };
     // A German keyboard. Shift is let go before the key, as a player does; SDL reports AltGr as
     // its mode key, which is no modifier of the game's.
-    const Stroke strokes[] = {
+    expectEvents({
         {"<", kBesideShift, kLess, KMOD_NONE, true, '<', character('<')},
         {"< released", kBesideShift, kLess, KMOD_NONE, false, 0, character('<')},
         {"> with Shift", kBesideShift, kLess, KMOD_LSHIFT, true, '>', character('>', KeyModifiers::Shift)},
@@ -101,17 +120,36 @@ TEST(SdlKeyTranslator, AKeyNoUsKeyboardHasGivesWhatItTypes) {
         {"an unknown letter", SDL_SCANCODE_Q, 0xE6, KMOD_NONE, true, static_cast<char>(0xE6), std::nullopt},
         {"z of a German layout", SDL_SCANCODE_Y, SDLK_z, KMOD_LSHIFT, false, 0,
          character('Z', KeyModifiers::Shift)},
-    };
-    SdlKeyTranslator translator;
-    for (const Stroke& stroke : strokes) {
-        const auto event = translator.translate(keysym(stroke.place, stroke.symbol, stroke.modifiers),
-                                                stroke.press, stroke.typed);
-        ASSERT_EQ(event.has_value(), stroke.expected.has_value()) << stroke.what;
-        if (!event) continue;
-        EXPECT_EQ(event->character, stroke.expected->character) << stroke.what;
-        EXPECT_EQ(event->code, SpecialKey::None) << stroke.what;
-        EXPECT_EQ(event->modifiers, stroke.expected->modifiers) << stroke.what;
-    }
+    });
+}
+
+TEST(SdlKeyTranslator, AnAltGrKeyWhoseTextTheGameCannotTakeGivesNothing) {
+    constexpr auto kAlt = KeyModifiers::Alt;
+    // A German keyboard, whose AltGr SDL reports as the right Alt; other layouts make it the mode key.
+    expectEvents({
+        {"euro sign", SDL_SCANCODE_E, SDLK_e, KMOD_RALT, true, 0, std::nullopt, kRefused},
+        {"its release", SDL_SCANCODE_E, SDLK_e, KMOD_RALT, false, 0, std::nullopt},
+        {"with Ctrl too", SDL_SCANCODE_E, SDLK_e, KMOD_RALT | KMOD_LCTRL, true, 0, std::nullopt, kRefused},
+        {"AltGr let go first", SDL_SCANCODE_E, SDLK_e, KMOD_NONE, false, 0, std::nullopt},
+        {"AltGr as the mode key", SDL_SCANCODE_E, SDLK_e, KMOD_MODE, true, 0, std::nullopt, kRefused},
+        {"e after it", SDL_SCANCODE_E, SDLK_e, KMOD_NONE, true, 'e', character('e')},
+        {"its release", SDL_SCANCODE_E, SDLK_e, KMOD_NONE, false, 0, character('e')},
+        {"beside the left Shift", SDL_SCANCODE_NONUSBACKSLASH, '<', KMOD_RALT, true, 0, std::nullopt,
+         kRefused},
+        {"its release", SDL_SCANCODE_NONUSBACKSLASH, '<', KMOD_RALT, false, 0, std::nullopt},
+        // What the game takes, what types no text, and refused text without AltGr stay as they were.
+        {"@", SDL_SCANCODE_Q, SDLK_q, KMOD_RALT, true, '@', character('@', kAlt)},
+        {"@ released", SDL_SCANCODE_Q, SDLK_q, KMOD_RALT, false, 0, character('q', kAlt)},
+        {"{", SDL_SCANCODE_7, SDLK_7, KMOD_RALT, true, '{', character('{', kAlt)},
+        {"ae", SDL_SCANCODE_A, SDLK_a, KMOD_RALT, true, static_cast<char>(0xE6),
+         character(static_cast<char>(0xE6), kAlt)},
+        {"Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_RALT, true, 0,
+         character(KeyCharacters::Enter, kAlt)},
+        {"| with the mode key", SDL_SCANCODE_NONUSBACKSLASH, '<', KMOD_MODE, true, '|', character('|')},
+        {"a refused text without AltGr", SDL_SCANCODE_E, SDLK_e, KMOD_NONE, true, 0, character('e'),
+         kRefused},
+        {"Ctrl+e", SDL_SCANCODE_E, SDLK_e, KMOD_LCTRL, true, 0, character(5, KeyModifiers::Ctrl)},
+    });
 }
 
 } // namespace

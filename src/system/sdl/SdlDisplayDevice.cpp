@@ -34,12 +34,12 @@ SpecialKey mouseButtonCode(Uint8 button) {
 }
 
 /// Takes the text-input event that SDL queues right behind a key press, when it is there.
-char takeTypedCharacter() {
+TypedText takeTypedText() {
     SDL_Event next;
-    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) return 0;
-    if (next.type != SDL_TEXTINPUT) return 0;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) return {};
+    if (next.type != SDL_TEXTINPUT) return {};
     SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
-    return singleTextCharacter(next.text.text);
+    return TypedText{true, singleTextCharacter(next.text.text)};
 }
 
 } // namespace
@@ -212,7 +212,7 @@ bool SdlDisplayDevice::translateKey(const SDL_KeyboardEvent& in, WindowEvent& ev
     const bool press = in.type == SDL_KEYDOWN;
     // The text that belongs to a press is taken with it even when the key gives no event, so that
     // it does not arrive later on its own.
-    const char typed = press ? takeTypedCharacter() : 0;
+    const TypedText typed = press ? takeTypedText() : TypedText{};
     const std::optional<KeyEvent> key = keys.translate(in.keysym, press, typed);
     if (!key) return false;
     event.type = press ? WindowEventType::KeyPress : WindowEventType::KeyRelease;

@@ -137,6 +137,8 @@ char singleTextCharacter(const char* utf8) {
     return 0;
 }
 
+bool isAltGrHeld(std::uint16_t sdlModifiers) { return (sdlModifiers & (KMOD_MODE | KMOD_RALT)) != 0; }
+
 std::int32_t keyModifiers(std::uint16_t sdlModifiers) {
     std::int32_t modifiers = KeyModifiers::None;
     if (sdlModifiers & KMOD_SHIFT) modifiers |= KeyModifiers::Shift;
@@ -150,15 +152,26 @@ bool isOffUsPlace(SDL_Scancode scancode) {
     return std::find(kOffUsPlaces.begin(), kOffUsPlaces.end(), scancode) != kOffUsPlaces.end();
 }
 
-std::optional<KeyEvent> SdlKeyTranslator::translate(const SDL_Keysym& keysym, bool press, char typed) {
+std::optional<KeyEvent> SdlKeyTranslator::translate(const SDL_Keysym& keysym, bool press, TypedText typed) {
+    if (typesNothing(keysym, press, typed)) return std::nullopt;
+    char character = press ? typed.character : 0;
     int virtualKey = sdlKeyToVirtualKey(keysym.sym);
     if (virtualKey == 0) virtualKey = sdlScancodeToVirtualKey(keysym.scancode);
-    if (virtualKey == 0) return translateOffUsKey(keysym, press, typed);
+    if (virtualKey == 0) return translateOffUsKey(keysym, press, character);
     const std::int32_t modifiers = keyModifiers(keysym.mod);
     if (isReservedKey(virtualKey, modifiers)) return std::nullopt;
-    if (press && typed == 0) typed = controlCharacter(keysym.sym, modifiers);
+    if (press && character == 0) character = controlCharacter(keysym.sym, modifiers);
     const bool capsLockOn = (keysym.mod & KMOD_CAPS) != 0;
-    return translateKey(virtualKey, modifiers, capsLockOn, press ? typed : 0);
+    return translateKey(virtualKey, modifiers, capsLockOn, character);
+}
+
+bool SdlKeyTranslator::typesNothing(const SDL_Keysym& keysym, bool press, TypedText typed) {
+    bool& silent = silentPresses[static_cast<std::size_t>(keysym.scancode)];
+    if (!press) return std::exchange(silent, false);
+    // Only with AltGr: without it, a key whose text the game cannot take still gives the character
+    // of its symbol or its place, on which its bindings stand.
+    silent = typed.arrived && typed.character == 0 && isAltGrHeld(keysym.mod);
+    return silent;
 }
 
 std::optional<KeyEvent> SdlKeyTranslator::translateOffUsKey(const SDL_Keysym& keysym, bool press,

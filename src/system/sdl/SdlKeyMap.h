@@ -29,6 +29,17 @@ char controlCharacter(SDL_Keycode key, std::int32_t modifiers);
 /// character set (Latin-1); 0 otherwise.
 char singleTextCharacter(const char* utf8);
 
+/// The text input that came with a key press.
+struct TypedText {
+    /// Whether a text-input event came with the press at all.
+    bool arrived = false;
+    /// Its character (singleTextCharacter), 0 when the game cannot take it or none came.
+    char character = 0;
+};
+
+/// Whether AltGr is held, which SDL reports as the mode key or as the right Alt, as the layout has it.
+bool isAltGrHeld(std::uint16_t sdlModifiers);
+
 /// The game's modifier bits from SDL's.
 std::int32_t keyModifiers(std::uint16_t sdlModifiers);
 
@@ -46,17 +57,26 @@ bool isOffUsPlace(SDL_Scancode scancode);
 /// whichever modifier was let go first: a key pressed as ">" with Shift is released as ">", so that
 /// the press and the release of a binding pair up. (The Windows tables have no such key, so there it
 /// gives no release.)
+///
+/// A key pressed with AltGr whose text the game cannot take (the euro sign of a German E) gives
+/// nothing, on its press and its release, where the key's symbol would give its plain letter: the
+/// character is left out, as an umlaut is.
 class SdlKeyTranslator {
 public:
-    /// The event of one stroke, nothing when it gives none. typed is the character of the text
-    /// input that came with a press (0 when none, and for a release).
-    std::optional<KeyEvent> translate(const SDL_Keysym& keysym, bool press, char typed);
+    /// The event of one stroke, nothing when it gives none. typed is the text input that came with
+    /// a press (none for a release).
+    std::optional<KeyEvent> translate(const SDL_Keysym& keysym, bool press, TypedText typed);
 
 private:
     std::optional<KeyEvent> translateOffUsKey(const SDL_Keysym& keysym, bool press, char typed);
+    /// Whether the stroke is an AltGr press whose text the game cannot take, or the release of
+    /// such a press.
+    bool typesNothing(const SDL_Keysym& keysym, bool press, TypedText typed);
 
     /// The character that each held key of the US keyboard's missing places gave at its press.
     std::array<char, SDL_NUM_SCANCODES> pressedCharacters{};
+    /// The held keys whose press gave nothing for its text, so that their release gives nothing too.
+    std::array<bool, SDL_NUM_SCANCODES> silentPresses{};
 };
 
 } // namespace vorlak
