@@ -72,6 +72,10 @@ KeyBindings::KeyBindings() {
         keyNames.emplace(std::string(named.name), KeyEvent::ofCharacter(named.character));
     for (int c = 33; c <= 126; ++c)
         keyNames.emplace(std::string(1, static_cast<char>(c)), KeyEvent::ofCharacter(static_cast<char>(c)));
+    // The characters above ASCII that a layout's keys type (Latin-1 from SDL, the code page's from
+    // Windows) are written as their byte, so they read back as it.
+    for (int c = 0x80; c <= 0xFF; ++c)
+        keyNames.emplace(std::string(1, static_cast<char>(c)), KeyEvent::ofCharacter(static_cast<char>(c)));
 }
 
 void KeyBindings::bind(const KeyEvent& key, bool press, std::string_view command) {
@@ -140,6 +144,11 @@ bool KeyBindings::parseKey(std::string_view text, KeyEvent& key) const {
             modifierPart.find(modifier.lowerWord) != std::string::npos)
             key.modifiers |= modifier.bit;
     return true;
+}
+
+bool KeyBindings::hasKeyText(const KeyEvent& key) const {
+    KeyEvent read;
+    return parseKey(formatKey(key), read) && isSameKey(read, key) && read.modifiers == key.modifiers;
 }
 
 void KeyBindings::iterate(Walker* walker, void* userData) const {

@@ -52,6 +52,9 @@ public:
     /// Reads a key text; false, and the event untouched, when the key name is unknown. Names
     /// are case-sensitive; the modifier words may also be written in lower case.
     bool parseKey(std::string_view text, KeyEvent& key) const;
+    /// Whether the key's text reads back as the same key, so that a binding of it can be saved.
+    /// The control characters without a name of their own (Ctrl+A gives character 1) have none.
+    bool hasKeyText(const KeyEvent& key) const;
 
     using Walker = void(const std::string& key, bool press, const std::string& command, void* userData);
     /// Every press binding in key order, then every release binding.

@@ -28,9 +28,6 @@ constexpr float kRowFont = 1.0f / 38.0f;
 constexpr float kLeftColumn = 0.3f;
 constexpr float kRightColumn = 0.8f;
 
-/// Line feed, vertical tab and form feed: keys that name nothing a player could bind.
-bool isUnbindableWhiteSpace(char c) { return c == '\n' || c == '\v' || c == '\f'; }
-
 /// Whether two key texts name one key; "I" and "Shift+i" do. Texts that name no key compare as text.
 bool isSameKeyText(std::string_view a, std::string_view b) {
     const KeyBindings& bindings = KeyBindings::instance();
@@ -55,7 +52,7 @@ std::string keyMappingRowText(std::string_view first, std::string_view second, b
 bool KeyMappingMenuKeyHandler::onKeyPress(const KeyEvent& key) {
     if (key.character == KeyCharacters::Escape || !menu.editedAction())
         return MenuDefaultKeyHandler::onKeyPress(key);
-    if (!isUnbindableWhiteSpace(key.character)) menu.setKey(key);
+    menu.setKey(key);
     return true;
 }
 
@@ -107,7 +104,9 @@ void KeyMappingMenu::onHide() {
 }
 
 void KeyMappingMenu::setKey(const KeyEvent& key) {
-    if (!editing) return;
+    // A key whose text would not read back (line feed, Ctrl+A's control character) could not be
+    // saved: it names nothing a player could bind, and editing waits for another key.
+    if (!editing || !KeyBindings::instance().hasKeyText(key)) return;
     const RowKeys& row = keys[*editing];
     const std::string name = KeyBindings::formatKey(key);
     const bool shown = (!row.first.empty() && row.second.empty() && isSameKeyText(name, row.first)) ||

@@ -23,7 +23,8 @@ namespace vorlak {
 class KeyMappingMenu;
 class QuickKeysMenu;
 
-/// While a row is being edited every key but Escape becomes its binding; otherwise a menu's keys.
+/// While a row is being edited every key with a text of its own but Escape becomes its binding;
+/// otherwise a menu's keys.
 class KeyMappingMenuKeyHandler : public MenuDefaultKeyHandler {
 public:
     explicit KeyMappingMenuKeyHandler(KeyMappingMenu& menu) : menu(menu) {}
@@ -109,7 +110,7 @@ public:
     /// The row of an action being edited, if any (an index into kActions).
     std::optional<std::size_t> editedAction() const { return editing; }
     /// Binds the key to the edited row's action and ends editing, unless the row shows that key
-    /// already; nothing while no row is edited.
+    /// already or the key has no text that reads back; nothing while no row is edited.
     void setKey(const KeyEvent& key);
     /// Reads the rows' keys afresh from the key bindings.
     void refresh();

@@ -6,13 +6,16 @@
 
 #include "BindingLists.h"
 #include "MenuView.h"
+#include "TempFolder.h"
 
 #include "config/ActionKeyMap.h"
 #include "config/BuiltinCommands.h"
 #include "config/CommandTable.h"
+#include "config/ConfigFile.h"
 #include "config/GameVariables.h"
 #include "config/KeyBindings.h"
 #include "config/VariableDatabase.h"
+#include "system/KeyTables.h"
 #include "vorlak/menus/HUDui.h"
 #include "vorlak/menus/HUDuiCaption.h"
 #include "vorlak/menus/HUDuiTextField.h"
@@ -26,7 +29,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -176,6 +182,73 @@ TEST_F(KeyMappingMenuTest, SpecialKeysAndMouseButtonsBindAndTheQuitKeyDoesNotQui
     edit("hunt");
     EXPECT_TRUE(press(KeyEvent::ofSpecial(SpecialKey::MiddleMouse, KeyModifiers::Ctrl)));
     EXPECT_EQ(rowText("hunt"), "Ctrl+Middle Mouse or U");
+}
+
+/// Every key event that the systems' key translation can give: each virtual key of the shared tables
+/// with every modifier and Caps Lock either way, on its own and with every character a system's text
+/// input can hand over (a byte of the Windows code page, a Latin-1 character of SDL's), and the
+/// mouse buttons.
+std::vector<KeyEvent> everyKeyTheSystemsGive() {
+    const auto less = [](const KeyEvent& a, const KeyEvent& b) {
+        return std::tuple(a.character, a.code, a.modifiers) < std::tuple(b.character, b.code, b.modifiers);
+    };
+    std::set<KeyEvent, decltype(less)> keys(less);
+    for (int virtualKey = 0; virtualKey <= 0xFF; ++virtualKey)
+        for (std::int32_t modifiers = 0; modifiers < 8; ++modifiers) {
+            if (isReservedKey(virtualKey, modifiers)) continue;
+            for (const bool capsLockOn : {false, true})
+                for (int typed = 0; typed <= 0xFF; ++typed) {
+                    std::optional<KeyEvent> key =
+                        translateKey(virtualKey, modifiers, capsLockOn, static_cast<char>(typed));
+                    if (!key) continue;
+                    if (key->character != 0) key->code = SpecialKey::None; // a character's code is ignored
+                    keys.insert(*key);
+                }
+        }
+    for (const SpecialKey button : {SpecialKey::LeftMouse, SpecialKey::MiddleMouse, SpecialKey::RightMouse})
+        keys.insert(mouseButtonEvent(button));
+    return {keys.begin(), keys.end()};
+}
+
+std::string describe(const KeyEvent& key) {
+    return "character " + std::to_string(static_cast<unsigned char>(key.character)) + " code " +
+           std::to_string(static_cast<int>(key.code)) + " modifiers " + std::to_string(key.modifiers);
+}
+
+TEST_F(KeyMappingMenuTest, EveryKeyItBindsIsBoundAgainAfterARestart) {
+    // The menu refuses the control characters that have no name of their own (Ctrl+A gives
+    // character 1), whose text would be a bare control byte, and Escape leaves it.
+    const auto refused = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return c != 0 && (byte < 0x20 || byte == 0x7F) && c != KeyCharacters::Tab &&
+               c != KeyCharacters::Backspace && c != KeyCharacters::Enter;
+    };
+    const testsupport::TempFolder folder;
+    const std::string file = (folder / "vorlak19.vkc").string();
+    const std::vector<KeyEvent> keys = everyKeyTheSystemsGive();
+    ASSERT_GT(keys.size(), 2000u);
+    std::vector<std::string> wrong;
+    for (const KeyEvent& key : keys) {
+        if (key.character == KeyCharacters::Escape) continue;
+        clearBindings();
+        ActionKeyMap::instance().loadFromKeyBindings();
+        edit("fire");
+        EXPECT_TRUE(press(key));
+        if (refused(key.character)) {
+            if (menu->editedAction() != actionOf("fire") || !testsupport::allBindings().empty())
+                wrong.push_back("not refused: " + describe(key));
+            press(character(KeyCharacters::Escape)); // which ends editing
+            MenuStack::instance().push(menu.get());
+            continue;
+        }
+        ASSERT_TRUE(ConfigFile::instance().write(file));
+        clearBindings();
+        ASSERT_TRUE(ConfigFile::instance().read(file));
+        if (KeyBindings::instance().get(key, true) != "fire" ||
+            KeyBindings::instance().get(key, false) != "fire")
+            wrong.push_back("lost: " + describe(key));
+    }
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " keys, the first " << wrong.front();
 }
 
 TEST_F(KeyMappingMenuTest, EscapeLeavesWithoutBindingAndEndsEditing) {
