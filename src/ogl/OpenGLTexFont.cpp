@@ -472,7 +472,9 @@ OpenGLTexFont getFont(int index, bool required) {
         }
         if (!slot && required) {
             const std::string message = std::string("Can't continue without font: ") + name;
-            if (!anyBuiltinFontLoaded)
+            // No font yet may mean no data directory at all; a picture missing or damaged in a
+            // folder that exists is only that picture's fault.
+            if (!anyBuiltinFontLoaded && !isDataDirectoryPresent())
                 reportMissingDataDirectory(message);
             else
                 reportFatalError("%s", message.c_str());

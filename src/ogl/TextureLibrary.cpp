@@ -6,6 +6,7 @@
 #include "config/VariableDatabase.h"
 
 #include <array>
+#include <filesystem>
 #include <vector>
 
 namespace vorlak {
@@ -78,6 +79,15 @@ std::optional<RgbaImage> loadImage(std::string_view name) {
     if (name.empty()) return std::nullopt;
     reportError("loading {1}", {std::string(name)});
     return loadRgbaImage(name);
+}
+
+bool isDataDirectoryPresent() {
+    // The folders files are looked for in: the one the player chose, then the usual one.
+    std::error_code error;
+    VariableDatabase& database = VariableDatabase::instance();
+    if (database.isSet("directory") && std::filesystem::is_directory(database.get("directory"), error))
+        return true;
+    return std::filesystem::is_directory(DataFileLocator::kFallbackDirectory, error);
 }
 
 void reportMissingDataDirectory(std::string_view message) {

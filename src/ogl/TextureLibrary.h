@@ -48,6 +48,10 @@ Texture makeNoiseTexture(int filterCap);
 /// Announces and reads an image of the data directory; empty for an empty name or a missing file.
 std::optional<RgbaImage> loadImage(std::string_view name);
 
+/// Whether a data directory exists to read files from: the folder of the variable "directory",
+/// or else "data" in the working directory.
+bool isDataDirectoryPresent();
+
 /// Shows the message, followed by the explanation that the data directory can't be found, in the
 /// fatal-error box. The caller ends the program.
 void reportMissingDataDirectory(std::string_view message);

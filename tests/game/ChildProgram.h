@@ -17,10 +17,11 @@ public:
     ChildProgram(const ChildProgram&) = delete;
     ChildProgram& operator=(const ChildProgram&) = delete;
 
-    /// Starts the program with the arguments; each (name, value) is set in its environment.
+    /// Starts the program with the arguments; each (name, value) is set in its environment. It runs
+    /// in the working folder given, else in the test's own.
     bool start(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                const std::vector<std::pair<std::string, std::string>>& environment,
-               const std::filesystem::path& output);
+               const std::filesystem::path& output, const std::filesystem::path& workingFolder = {});
     bool isRunning();
     /// Asks the program to quit as a termination signal does, waits up to the time and kills it
     /// after that. The exit code, or -1 when it had to be killed.

@@ -16,7 +16,7 @@ ChildProgram::~ChildProgram() {
 
 bool ChildProgram::start(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                          const std::vector<std::pair<std::string, std::string>>& environment,
-                         const std::filesystem::path& output) {
+                         const std::filesystem::path& output, const std::filesystem::path& workingFolder) {
     std::vector<std::string> words{program.string()};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -33,6 +33,7 @@ bool ChildProgram::start(const std::filesystem::path& program, const std::vector
             dup2(file, 2);
             close(file);
         }
+        if (!workingFolder.empty() && chdir(workingFolder.c_str()) != 0) _exit(127);
         execv(argv[0], argv.data());
         _exit(127);
     }

@@ -1,0 +1,88 @@
+// The built program ending on a fatal error at start-up: what the player reads and the exit code.
+
+#include "ChildProgram.h"
+
+#include "base/Random.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace vorlak {
+namespace {
+
+constexpr int kWaitMs = 60000;
+
+std::string readWhole(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+/// A copy of the data folder that a test may damage, and a working folder with no data in it.
+class ProgramExitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = std::filesystem::temp_directory_path() /
+               ("vorlak-exit-" + std::to_string(randomValue()) + std::to_string(randomValue()));
+        data = root / "data";
+        std::filesystem::create_directories(root / "work");
+        std::filesystem::copy(VORLAK_DATA_DIRECTORY, data, std::filesystem::copy_options::recursive);
+    }
+    void TearDown() override {
+        std::error_code error;
+        std::filesystem::remove_all(root, error);
+    }
+
+    /// Starts a run of the program with a home of its own (a configuration there, so no speed test)
+    /// and sound on, reading from the data folder given.
+    bool start(test::ChildProgram& program, int run, const std::filesystem::path& dataFolder) {
+        const auto home = root / ("home" + std::to_string(run));
+        std::filesystem::create_directories(home / "My Vorlak Files");
+        std::ofstream(home / "My Vorlak Files" / "vorlak19.vkc") << "set email me@here\n";
+        return program.start(VORLAK_PROGRAM, {"-window", "-directory", dataFolder.string()},
+                             {{"HOME", home.string()}, {"SDL_AUDIODRIVER", "dummy"}}, output(run),
+                             root / "work");
+    }
+    std::filesystem::path output(int run) const { return root / ("output" + std::to_string(run) + ".txt"); }
+    /// The exit code of a run that ends by itself; -1 when it has to be stopped.
+    static int waitForExit(test::ChildProgram& program) {
+        int exitCode = -1;
+        if (program.waitForExit(kWaitMs, exitCode)) return exitCode;
+        program.stop(5000);
+        return -1;
+    }
+
+    std::filesystem::path root;
+    std::filesystem::path data;
+};
+
+TEST_F(ProgramExitTest, AMissingFontIsNamedAndAMissingDataFolderOnlyWhenItIsMissing) {
+    constexpr std::string_view kFontText = "Vorlak Error: Can't continue without font: fixedmr\n";
+    constexpr std::string_view kFolderText =
+        "Failed to load resource because the 'data'\ndirectory can't be found.  Please run vorlak\nwith "
+        "the data directory as the current directory\nor provide the location of the data "
+        "directory\nusing the -directory command line option.";
+    // The first font that is read, damaged in a folder that is there.
+    std::ofstream(data / "fixedmr.png", std::ios::binary | std::ios::trunc) << "not a picture";
+    struct Case {
+        std::filesystem::path folder;
+        bool folderMissing;
+    };
+    int run = 0;
+    for (const Case& c : {Case{data, false}, Case{root / "nowhere", true}}) {
+        test::ChildProgram program;
+        ASSERT_TRUE(start(program, ++run, c.folder));
+        EXPECT_EQ(waitForExit(program), 1) << c.folder;
+        const std::string text = readWhole(output(run));
+        EXPECT_NE(text.find(std::string(kFontText) + std::string(c.folderMissing ? kFolderText : "")),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(text.find(kFolderText) != std::string::npos, c.folderMissing) << text;
+    }
+}
+
+} // namespace
+} // namespace vorlak
