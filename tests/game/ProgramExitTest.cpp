@@ -1,4 +1,5 @@
-// The built program ending on a fatal error at start-up: what the player reads and the exit code.
+// The built program ending on a fatal error at start-up: what the player reads, the exit code, and
+// an exit that comes while the audio thread mixes, which must leave that thread nothing freed.
 
 #include "ChildProgram.h"
 
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <sstream>
 
@@ -19,6 +21,11 @@ std::string readWhole(const std::filesystem::path& path) {
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+bool hasSanitizerReport(const std::string& output) {
+    return output.find("Sanitizer") != std::string::npos ||
+           output.find("runtime error:") != std::string::npos;
 }
 
 /// A copy of the data folder that a test may damage, and a working folder with no data in it.
@@ -81,6 +88,26 @@ TEST_F(ProgramExitTest, AMissingFontIsNamedAndAMissingDataFolderOnlyWhenItIsMiss
                   std::string::npos)
             << text;
         EXPECT_EQ(text.find(kFolderText) != std::string::npos, c.folderMissing) << text;
+    }
+}
+
+TEST_F(ProgramExitTest, AFatalExitWhileSoundPlaysLeavesTheAudioThreadNothingFreed) {
+    // The heads-up display needs this font once sound has started; the race with the exit's
+    // clean-up is lost only now and then, so the runs are many, a few at a time.
+    std::filesystem::remove(data / "timesbr.png");
+    constexpr int kRuns = 24;
+    constexpr int kAtOnce = 4;
+    for (int first = 0; first < kRuns; first += kAtOnce) {
+        std::array<test::ChildProgram, kAtOnce> programs;
+        for (int i = 0; i < kAtOnce; ++i) ASSERT_TRUE(start(programs[i], first + i, data));
+        for (int i = 0; i < kAtOnce; ++i) {
+            const int exitCode = waitForExit(programs[i]);
+            const std::string text = readWhole(output(first + i));
+            EXPECT_EQ(exitCode, 1) << "run " << first + i << "\n" << text;
+            EXPECT_NE(text.find("Vorlak Error: Can't continue without font: timesbr\n"), std::string::npos)
+                << text;
+            EXPECT_FALSE(hasSanitizerReport(text)) << "run " << first + i << "\n" << text;
+        }
     }
 }
 

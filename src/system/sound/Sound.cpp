@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -37,9 +38,11 @@ struct SoundSystem {
     std::atomic<bool> frameLoop{false};
 };
 
+/// Never destroyed: an exit that comes before stopSound (a fatal error's) must not free the mixer
+/// under an audio thread that still runs.
 SoundSystem& soundSystem() {
-    static SoundSystem system;
-    return system;
+    static auto* const system = new SoundSystem;
+    return *system;
 }
 
 /// The mixer states of audio threads that did not end when told to: such a thread may still read
@@ -57,6 +60,17 @@ void mixerThreadMain(void* argument) {
     }
     while (!state.mixer->mixChunk(state.device, false)) {
     }
+}
+
+void stopSoundAtExit() { stopSound(); }
+
+/// An exit through std::exit (a fatal error's) stops the audio thread too, within the stop's own
+/// bounded wait, before the exit's clean-up can tear down what the thread uses; the output, and
+/// the platform's sound thread behind it, is closed while the process is still whole. After the
+/// stop at the end of main this finds nothing running.
+void stopSoundAtExitToo() {
+    static const bool registered = std::atexit(stopSoundAtExit) == 0;
+    static_cast<void>(registered);
 }
 
 bool loadEffects(MixerState& state) {
@@ -102,6 +116,7 @@ SoundCommand makeCommand(SoundCommandCode code, int argument, float x = 0, float
 void startSoundWith(AudioDevice& device) {
     SoundSystem& system = soundSystem();
     if (system.running) return;
+    stopSoundAtExitToo();
     if (!device.openOutput()) return;
     auto state = std::make_unique<MixerState>(device);
     if (!loadEffects(*state)) {

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -239,6 +241,51 @@ TEST(AudioDevice, StopLeavesAHungAudioThreadRunningAfterFiveSeconds) {
     device->release();
     waitUntil([] { return device->endTaken.load(); });
     EXPECT_TRUE(device->endTaken);
+}
+
+/// A device that is always ready for a chunk and says on the error stream when its stream closes,
+/// and whether its thread had taken the end command by then.
+class ExitWatchDevice final : public StreamingAudioDevice {
+public:
+    bool isOutputLow() override { return true; }
+    bool takeCommand(std::span<std::byte> command) override {
+        const bool taken = StreamingAudioDevice::takeCommand(command);
+        if (taken && command.size() == SoundCommand::kBytes &&
+            SoundCommand::fromBytes(command.first<SoundCommand::kBytes>()).code == SoundCommandCode::EndMixer)
+            endTaken = true;
+        return taken;
+    }
+    std::atomic<int> chunks{0};
+
+protected:
+    bool openStream() override { return true; }
+    void closeStream() override {
+        std::fputs(endTaken ? "stream closed after the end command\n" : "stream closed under the mixer\n",
+                   stderr);
+    }
+    void queueSamples(std::span<const std::int16_t>) override {
+        ++chunks;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+private:
+    std::atomic<bool> endTaken{false};
+};
+
+TEST(AudioDeviceDeathTest, AFatalExitStopsTheAudioThreadFirst) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const auto folder = testing::freshFolder("vorlak-sound-exit");
+            testing::writeConstantWav(folder / "fire.wav", 3000, 8000);
+            // Never deleted, like the game's own device.
+            static auto* const device = new ExitWatchDevice;
+            device->setMediaPath(folder.string());
+            startSoundWith(*device);
+            waitUntil([] { return device->chunks >= 3; });
+            std::exit(1); // as a missing font ends the game, sound still running
+        },
+        ::testing::ExitedWithCode(1), "stream closed after the end command");
 }
 
 TEST(AudioDevice, SoundSystemMixesOnTheDeviceThread) {
