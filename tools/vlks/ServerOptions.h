@@ -45,9 +45,14 @@ struct ServerOptions {
     std::uint16_t port = kDefaultPort;
     /// The interface to listen on; empty for all of them.
     std::string address;
+    /// The command line asked for the usage text; the options read before it are all there is.
+    bool usageWanted = false;
 };
 
 /// Reads the options that follow the program's name; the options or one line saying what is wrong.
 std::variant<ServerOptions, std::string> parseServerOptions(std::span<const std::string_view> arguments);
+
+/// The usage text: every option with its value and what it does, one a line.
+std::string serverUsage();
 
 } // namespace vorlak::vlks

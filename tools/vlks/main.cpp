@@ -1,5 +1,5 @@
 // vlks: a small game server for local play and tests. Every failure to start is one line on
-// standard error and exit code 1.
+// standard error and exit code 1; -help prints the options and exits with 0.
 
 #include "GameServer.h"
 #include "JoinText.h"
@@ -38,6 +38,10 @@ int main(int argc, char** argv) {
     auto parsed = parseServerOptions(arguments);
     if (const auto* error = std::get_if<std::string>(&parsed)) return fail(*error);
     const ServerOptions options = std::get<ServerOptions>(parsed);
+    if (options.usageWanted) {
+        std::fputs(serverUsage().c_str(), stdout);
+        return 0;
+    }
 
     seedRandom(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     WorldLayout layout;

@@ -1,9 +1,13 @@
-// The command line as the start-server menu writes it, and the one-line errors.
+// The command line as the start-server menu writes it, the one-line errors, and the usage text.
 
 #include "ServerOptions.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace vorlak::vlks::test {
@@ -77,6 +81,64 @@ TEST(ServerOptionsTest, AWrongCommandLineGivesOneLine) {
         const auto result = parse(c.words);
         ASSERT_TRUE(std::holds_alternative<std::string>(result)) << c.error;
         EXPECT_EQ(std::get<std::string>(result), c.error);
+    }
+}
+
+/// The options in the first column of the README's table, each with its first word alone.
+std::vector<std::string> readmeOptions() {
+    std::ifstream readme(VORLAK_VLKS_README);
+    std::vector<std::string> options;
+    for (std::string line; std::getline(readme, line);) {
+        if (line.rfind("| `", 0) != 0) continue;
+        const std::string column = line.substr(0, line.find(" | "));
+        for (std::size_t at = column.find('`'); at != std::string::npos; at = column.find('`', at + 1)) {
+            const std::size_t end = column.find('`', at + 1);
+            const std::string quoted = column.substr(at + 1, end - at - 1);
+            options.push_back(quoted.substr(0, quoted.find(' ')));
+            at = end;
+        }
+    }
+    return options;
+}
+
+/// The first word of each of the usage text's option lines, and the other spellings on that line.
+std::vector<std::string> usageOptions() {
+    std::istringstream usage(serverUsage());
+    std::vector<std::string> options;
+    std::string line;
+    std::getline(usage, line);
+    while (std::getline(usage, line)) {
+        std::istringstream words(line);
+        for (std::string word; words >> word;) {
+            const bool more = word.back() == ',';
+            if (more) word.pop_back();
+            options.push_back(word);
+            if (!more) break;
+        }
+    }
+    return options;
+}
+
+TEST(ServerOptionsTest, TheUsageTextNamesEveryOptionAndNothingElse) {
+    for (std::string_view word : {"-help", "--help", "-?"}) {
+        const auto asked = parse({"-c", word, "-no-such-option"});
+        ASSERT_TRUE(std::holds_alternative<ServerOptions>(asked)) << word;
+        EXPECT_TRUE(std::get<ServerOptions>(asked).usageWanted) << word;
+    }
+    EXPECT_FALSE(std::get<ServerOptions>(parse({"-c"})).usageWanted);
+
+    // The README, the usage text and the parser agree on the options.
+    std::vector<std::string> documented = readmeOptions();
+    std::vector<std::string> listed = usageOptions();
+    ASSERT_GT(documented.size(), 20u);
+    std::sort(documented.begin(), documented.end());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, documented);
+    for (const std::string& option : documented) {
+        const auto result = parse({option});
+        if (const auto* error = std::get_if<std::string>(&result)) {
+            EXPECT_EQ(error->find("unknown option"), std::string::npos) << *error;
+        }
     }
 }
 
