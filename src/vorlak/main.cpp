@@ -1,6 +1,7 @@
 // The player's program: the words of its command line to the client's start-up, play and
 // shutdown.
 
+#include "base/StandardDescriptors.h"
 #include "vorlak/startup/ProcessWords.h"
 #include "vorlak/startup/StartUp.h"
 
@@ -12,4 +13,8 @@ extern "C" const char* __asan_default_options();
 extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 #endif
 
-int main(int argc, char** argv) { return vorlak::runClient(vorlak::processWords(argc, argv)); }
+int main(int argc, char** argv) {
+    // Before the display's connection or a server's link can land on standard output or error.
+    vorlak::os::openClosedStandardDescriptors();
+    return vorlak::runClient(vorlak::processWords(argc, argv));
+}

@@ -22,15 +22,22 @@ public:
     bool start(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                const std::vector<std::pair<std::string, std::string>>& environment,
                const std::filesystem::path& output, const std::filesystem::path& workingFolder = {});
+    /// The next start closes these of standard input, output and error, as a launcher may, and
+    /// leaves the others as the test's own: the output file then takes nothing.
+    void closeOnStart(std::vector<int> descriptors) { closedOnStart_ = std::move(descriptors); }
     bool isRunning();
     /// Asks the program to quit as a termination signal does, waits up to the time and kills it
     /// after that. The exit code, or -1 when it had to be killed.
     int stop(int waitMs);
+    /// What the program's descriptor refers to, as the system lists it ("/dev/null",
+    /// "socket:[...]"); empty when it is closed or the system does not tell.
+    std::string descriptorTarget(int fd) const;
     /// Waits up to the time for the program to end by itself; its exit code, or nothing.
     bool waitForExit(int waitMs, int& exitCode);
 
 private:
     long id_ = -1;
+    std::vector<int> closedOnStart_;
 };
 
 } // namespace vorlak::test

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -27,8 +28,9 @@ bool ChildProgram::start(const std::filesystem::path& program, const std::vector
     if (child < 0) return false;
     if (child == 0) {
         for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
-        const int file = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (file >= 0) {
+        if (!closedOnStart_.empty()) {
+            for (const int fd : closedOnStart_) close(fd);
+        } else if (const int file = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644); file >= 0) {
             dup2(file, 1);
             dup2(file, 2);
             close(file);
@@ -73,6 +75,13 @@ int ChildProgram::stop(int waitMs) {
     kill(static_cast<pid_t>(id_), SIGKILL);
     waitForExit(5000, exitCode);
     return -1;
+}
+
+std::string ChildProgram::descriptorTarget(int fd) const {
+    if (id_ <= 0) return {};
+    std::error_code error;
+    const auto link = "/proc/" + std::to_string(id_) + "/fd/" + std::to_string(fd);
+    return std::filesystem::read_symlink(link, error).string();
 }
 
 } // namespace vorlak::test

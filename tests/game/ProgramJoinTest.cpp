@@ -1,6 +1,6 @@
 // The built program against a scripted server on loopback: the join as it travels, the refusals
-// and a lost server as the player reads them, the world cache across runs, and what a server must
-// not be able to do to the player's settings.
+// and a lost server as the player reads them, the world cache across runs, what a server must not
+// be able to do to the player's settings, and a start with standard descriptors closed.
 
 #include "ChildProgram.h"
 
@@ -48,6 +48,9 @@ public:
         return program_.start(VORLAK_PROGRAM, arguments,
                               {{"HOME", home_.string()}, {"SDL_AUDIODRIVER", "dummy"}}, home_ / "output.txt");
     }
+    /// The next start has standard input, output and error closed, and so no output to read.
+    void closeStandardDescriptors() { program_.closeOnStart({0, 1, 2}); }
+    std::string descriptorTarget(int fd) const { return program_.descriptorTarget(fd); }
     std::string output() const { return readWhole(home_ / "output.txt"); }
     /// Waits until the program has written the text.
     bool waitFor(std::string_view text, int waitMs = kWaitMs) {
@@ -366,6 +369,18 @@ TEST_F(ProgramJoinTest, TheStartServerChoicesLastFromRunToRun) {
         const std::string config = readWhole(run.configFile());
         EXPECT_NE(config.find(std::string("set startcode ") + kept + "\n"), std::string::npos) << config;
     }
+}
+
+TEST_F(ProgramJoinTest, StartedWithoutStandardDescriptorsItKeepsItsConnectionsOffThem) {
+    // A launcher may close them. The display's connection and the link to the server must not take
+    // their numbers, where -echo writes the panel's lines.
+    test::ScriptedServer server(test::Greeting::standard(kMe));
+    ProgramRun run(home);
+    run.closeStandardDescriptors();
+    ASSERT_TRUE(join(server, run));
+    server.send(toClient::Message{kServerPlayerId, kAllPlayersId, "echoed into nothing"});
+    for (const int fd : {0, 1, 2}) EXPECT_EQ(run.descriptorTarget(fd), "/dev/null") << "descriptor " << fd;
+    EXPECT_EQ(run.stop(), 0) << "the exit does not hang on a display connection written into";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "WorldLayout.h"
 
 #include "base/Random.h"
+#include "base/StandardDescriptors.h"
 #include "network/Socket.h"
 
 #include <chrono>
@@ -33,6 +34,10 @@ int fail(const std::string& line) {
 int main(int argc, char** argv) {
     using namespace vorlak;
     using namespace vorlak::vlks;
+
+    // Before anything is opened: a listening socket on standard output would be written the line
+    // that tells the port, and the server would die of it.
+    os::openClosedStandardDescriptors();
 
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     auto parsed = parseServerOptions(arguments);

@@ -84,12 +84,22 @@ void closeAllDescriptorsBut(int keptFd, int otherKeptFd) {
     bool closed = true;
     for (const unsigned fd : kept) {
         if (fd > from) closed = closed && ::close_range(from, fd - 1, 0) == 0;
-        from = fd + 1;
+        // A kept descriptor among the standard three leaves the range where it is.
+        from = std::max(from, fd + 1);
     }
     if (closed && ::close_range(from, ~0U, 0) == 0) return;
     const long limit = ::sysconf(_SC_OPEN_MAX);
     for (int fd = STDERR_FILENO + 1; fd < (limit > 0 ? limit : 1024); ++fd)
         if (fd != keptFd && fd != otherKeptFd) ::close(fd);
+}
+
+bool isOpen(int fd) { return ::fcntl(fd, F_GETFD) != -1; }
+
+/// A copy of the descriptor above the standard three, closing on exec as the pipes and the null
+/// device do; the descriptor itself when it is there already or none was given.
+int aboveStandardDescriptors(int fd) {
+    if (fd <= STDERR_FILENO && fd >= 0) return ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    return fd;
 }
 
 /// In the grandchild, between fork and exec: only calls that are safe there.
@@ -101,7 +111,21 @@ void closeAllDescriptorsBut(int keptFd, int otherKeptFd) {
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
 
-    if (nullFd >= 0) ::dup2(nullFd, STDIN_FILENO);
+    // A client started with standard descriptors closed made its pipes or the null device on
+    // them: they move up, so that the server's standard three are neither a pipe of the client's
+    // nor closed, where the server's own first socket would land.
+    const std::array<int, 3> own{reportFd, lifeFd, nullFd};
+    const int movedReport = aboveStandardDescriptors(reportFd);
+    if (movedReport < 0) reportAndExit(reportFd, errno);
+    reportFd = movedReport;
+    lifeFd = aboveStandardDescriptors(lifeFd);
+    if (lifeFd < 0) reportAndExit(reportFd, errno);
+    nullFd = aboveStandardDescriptors(nullFd);
+    // The server reads nothing, and writes nowhere when the client had no output for it.
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        const bool heldOwn = std::find(own.begin(), own.end(), fd) != own.end();
+        if (nullFd >= 0 && (fd == STDIN_FILENO || heldOwn || !isOpen(fd))) ::dup2(nullFd, fd);
+    }
     // Every descriptor but the standard three, the report pipe and the end of the life pipe that
     // the server keeps is closed: the server must not hold the client's sockets, windows or files.
     closeAllDescriptorsBut(reportFd, lifeFd);
@@ -160,7 +184,7 @@ StartedProcess startDetachedProcess(const std::string& program, const std::vecto
         return failed(error);
     }
     // Opened before the fork, since the child may only make calls that are safe after it.
-    const int nullFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int nullFd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
 
     const pid_t child = ::fork();
     if (child < 0) {

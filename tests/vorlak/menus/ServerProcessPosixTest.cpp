@@ -1,14 +1,17 @@
-// Starting a program on POSIX systems: it holds none of the client's sockets, leaves no child to
-// collect, a bare name is found along the search path, and its watch sees it end.
+// Starting a program on POSIX systems: it holds none of the client's sockets, has its standard
+// descriptors however the client's are, leaves no child to collect, a bare name is found along the
+// search path, and its watch sees it end.
 
 #include "vorlak/menus/ServerProcess.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <netinet/in.h>
@@ -17,6 +20,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace vorlak {
 namespace {
@@ -83,6 +87,40 @@ TEST_F(ServerProcessPosix, ABareNameIsFoundAlongTheSearchPath) {
     EXPECT_EQ(found, ProcessStart::Started);
     EXPECT_TRUE(waitForLog());
     EXPECT_EQ(missing, ProcessStart::NotFound);
+}
+
+TEST_F(ServerProcessPosix, TheServerHasStandardDescriptorsWhereTheClientHadNone) {
+    // A client started with some of them closed makes its pipes on their numbers. The server reads
+    // nothing, writes where the client writes, and nowhere in place of a closed one.
+    const fs::path standard = "fake-server.std";
+    const fs::path output = fs::absolute("fake-server-output.txt");
+    for (const std::vector<int>& closed : {std::vector<int>{1}, {0, 1}, {0, 1, 2}}) {
+        fs::remove(log);
+        fs::remove(standard);
+        const pid_t client = ::fork();
+        ASSERT_GE(client, 0);
+        if (client == 0) {
+            const int file = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            for (const int fd : {0, 1, 2}) ::dup2(file, fd);
+            ::close(file);
+            for (const int fd : closed) ::close(fd);
+            ::_exit(startDetachedProcess(program, {"vlks"}).result == ProcessStart::Started ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(client, &status, 0), client);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_TRUE(waitForLog());
+        std::ifstream in(standard);
+        for (const int fd : {0, 1, 2}) {
+            std::string target;
+            std::getline(in, target);
+            const bool none = fd == 0 || std::find(closed.begin(), closed.end(), fd) != closed.end();
+            EXPECT_EQ(target, none ? "/dev/null" : output.string())
+                << "descriptor " << fd << " with " << closed.size() << " closed";
+        }
+    }
+    fs::remove(standard);
+    fs::remove(output);
 }
 
 bool endsWithin(ProcessWatch& watch, std::chrono::seconds limit) {

@@ -1,0 +1,7 @@
+#include "base/StandardDescriptors.h"
+
+namespace vorlak::os {
+
+void openClosedStandardDescriptors() {}
+
+} // namespace vorlak::os
