@@ -20,7 +20,9 @@ namespace {
 
 using Arguments = std::vector<std::string>;
 
+// Set from signal handlers and from the thread of a console's events as well as by commands.
 std::atomic<bool> quitRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler may only set a lock-free flag");
 
 std::string join(const Arguments& words, std::size_t first) {
     std::string text;

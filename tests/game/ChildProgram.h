@@ -26,9 +26,10 @@ public:
     /// leaves the others as the test's own: the output file then takes nothing.
     void closeOnStart(std::vector<int> descriptors) { closedOnStart_ = std::move(descriptors); }
     bool isRunning();
-    /// Asks the program to quit as a termination signal does, waits up to the time and kills it
-    /// after that. The exit code, or -1 when it had to be killed.
+    /// Asks the program to quit with the signal (termination when none is given), waits up to the
+    /// time and kills it after that. The exit code, or -1 when it had to be killed.
     int stop(int waitMs);
+    int stop(int waitMs, int signalNumber);
     /// What the program's descriptor refers to, as the system lists it ("/dev/null",
     /// "socket:[...]"); empty when it is closed or the system does not tell.
     std::string descriptorTarget(int fd) const;

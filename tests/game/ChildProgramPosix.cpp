@@ -28,6 +28,9 @@ bool ChildProgram::start(const std::filesystem::path& program, const std::vector
     if (child < 0) return false;
     if (child == 0) {
         for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+        // As from a terminal: a test runner started in the background may ignore these.
+        signal(SIGINT, SIG_DFL);
+        signal(SIGHUP, SIG_DFL);
         if (!closedOnStart_.empty()) {
             for (const int fd : closedOnStart_) close(fd);
         } else if (const int file = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644); file >= 0) {
@@ -67,9 +70,11 @@ bool ChildProgram::isRunning() {
     return false;
 }
 
-int ChildProgram::stop(int waitMs) {
+int ChildProgram::stop(int waitMs) { return stop(waitMs, SIGTERM); }
+
+int ChildProgram::stop(int waitMs, int signalNumber) {
     if (id_ <= 0) return -1;
-    kill(static_cast<pid_t>(id_), SIGTERM);
+    kill(static_cast<pid_t>(id_), signalNumber);
     int exitCode = -1;
     if (waitForExit(waitMs, exitCode)) return exitCode;
     kill(static_cast<pid_t>(id_), SIGKILL);

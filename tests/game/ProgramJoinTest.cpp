@@ -1,6 +1,7 @@
 // The built program against a scripted server on loopback: the join as it travels, the refusals
 // and a lost server as the player reads them, the world cache across runs, what a server must not
-// be able to do to the player's settings, and a start with standard descriptors closed.
+// be able to do to the player's settings, the system's ways of asking it to quit, and a start with
+// standard descriptors closed.
 
 #include "ChildProgram.h"
 
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -62,7 +64,7 @@ public:
         }
         return false;
     }
-    int stop() { return program_.stop(20000); }
+    int stop(int signalNumber = SIGTERM) { return program_.stop(20000, signalNumber); }
 
     std::filesystem::path ownFiles() const { return home_ / "My Vorlak Files"; }
     std::filesystem::path configFile() const { return ownFiles() / "vorlak19.vkc"; }
@@ -368,6 +370,22 @@ TEST_F(ProgramJoinTest, TheStartServerChoicesLastFromRunToRun) {
         EXPECT_EQ(run.stop(), 0);
         const std::string config = readWhole(run.configFile());
         EXPECT_NE(config.find(std::string("set startcode ") + kept + "\n"), std::string::npos) << config;
+    }
+}
+
+TEST_F(ProgramJoinTest, AnInterruptOrAClosedTerminalQuitsAsTerminationDoes) {
+    // The callsign of the command line stands in for the saved one for this run, and the exit
+    // writes it back.
+    for (const int signalNumber : {SIGINT, SIGHUP}) {
+        ProgramRun run(home / std::to_string(signalNumber));
+        std::ofstream(run.configFile()) << "set email me@here\nset callsign before\n";
+        test::ScriptedServer server(test::Greeting::standard(kMe));
+        ASSERT_TRUE(join(server, run));
+        server.send(toClient::Message{kServerPlayerId, kAllPlayersId, "joined"});
+        ASSERT_TRUE(run.waitFor("joined")) << run.output();
+        EXPECT_EQ(run.stop(signalNumber), 0) << "signal " << signalNumber;
+        const std::string config = readWhole(run.configFile());
+        EXPECT_NE(config.find("set callsign me\n"), std::string::npos) << config;
     }
 }
 

@@ -1,7 +1,6 @@
 #include "vorlak/play/PlayingStart.h"
 
 #include "base/Angles.h"
-#include "config/BuiltinCommands.h"
 #include "config/ErrorReporting.h"
 #include "config/GameVariables.h"
 #include "config/VariableDatabase.h"
@@ -27,6 +26,7 @@
 #include "vorlak/play/GameWorld.h"
 #include "vorlak/play/MessagePosting.h"
 #include "vorlak/play/PlayingState.h"
+#include "vorlak/play/QuitSignals.h"
 #include "vorlak/robots/Autopilot.h"
 #include "vorlak/robots/BotPlayer.h"
 #include "vorlak/robots/Robots.h"
@@ -87,7 +87,9 @@ void showErrorInPanel(const char* message) {
     if (ControlPanel* panel = playingState().controlPanel) panel->addMessage(message, kMiscTab);
 }
 
-// Signals: a crash first gives the screen its desktop mode back; a termination asks to quit.
+// Signals: a crash first gives the screen its desktop mode back; the system's requests to quit
+// (termination, an interrupt, a closed terminal or console) end the game as the quit command does,
+// so that what was changed in this run is saved.
 
 void handleFatalSignal(int signalNumber) {
     std::signal(signalNumber, SIG_DFL);
@@ -95,20 +97,16 @@ void handleFatalSignal(int signalNumber) {
     std::raise(signalNumber);
 }
 
-void handleQuitSignal(int signalNumber) {
-    std::signal(signalNumber, handleQuitSignal);
-    requestQuit();
-}
-
 void installSignalHandlers() {
     std::signal(SIGILL, handleFatalSignal);
     std::signal(SIGSEGV, handleFatalSignal);
     std::signal(SIGABRT, handleFatalSignal);
-    std::signal(SIGTERM, handleQuitSignal);
+    installQuitSignals();
 }
 
 void removeSignalHandlers() {
-    for (int signalNumber : {SIGILL, SIGSEGV, SIGABRT, SIGTERM}) std::signal(signalNumber, SIG_DFL);
+    for (int signalNumber : {SIGILL, SIGSEGV, SIGABRT}) std::signal(signalNumber, SIG_DFL);
+    removeQuitSignals();
 }
 
 /// Shows or clears the help of the user's flag when "displayFlagHelp" changes.
