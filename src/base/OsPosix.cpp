@@ -1,4 +1,5 @@
 #include "base/Os.h"
+#include "base/RegularFile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,7 +34,8 @@ std::optional<std::filesystem::path> xdgDocumentsFolder(const std::filesystem::p
     if (const char* xdgConfig = std::getenv("XDG_CONFIG_HOME"); xdgConfig && *xdgConfig)
         configHome = xdgConfig;
 
-    std::ifstream dirs(configHome / "user-dirs.dirs");
+    std::ifstream dirs;
+    openRegularFile(dirs, configHome / "user-dirs.dirs", std::ios::openmode{});
     std::string line;
     constexpr std::string_view key = "XDG_DOCUMENTS_DIR=";
     while (std::getline(dirs, line)) {

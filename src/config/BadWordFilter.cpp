@@ -1,6 +1,7 @@
 #include "config/BadWordFilter.h"
 
 #include "base/Random.h"
+#include "base/RegularFile.h"
 #include "base/Timestamp.h"
 
 #include <algorithm>
@@ -80,8 +81,8 @@ bool BadWordFilter::isListed(std::string_view word) const {
 }
 
 int BadWordFilter::loadFromFile(const std::string& path, bool verbose) {
-    std::ifstream in(path);
-    if (!in) {
+    std::ifstream in;
+    if (!openRegularFile(in, path, std::ios::openmode{})) {
         if (verbose) std::cerr << "Warning: '" << path << "' bad word filter file not found" << std::endl;
         return 0;
     }

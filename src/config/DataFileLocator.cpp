@@ -1,5 +1,6 @@
 #include "config/DataFileLocator.h"
 
+#include "base/RegularFile.h"
 #include "config/VariableDatabase.h"
 
 #include <filesystem>
@@ -13,26 +14,18 @@ namespace {
 namespace fs = std::filesystem;
 
 std::unique_ptr<std::ifstream> tryInput(const std::string& path, bool binary) {
-    std::error_code error;
-    if (fs::is_directory(path, error)) return nullptr;
-    auto stream = std::make_unique<std::ifstream>(fs::path(path),
-                                                  binary ? std::ios::in | std::ios::binary : std::ios::in);
-    if (!stream->is_open()) return nullptr;
+    auto stream = std::make_unique<std::ifstream>();
+    if (!openRegularFile(*stream, fs::path(path), binary ? std::ios::binary : std::ios::openmode{}))
+        return nullptr;
     return stream;
 }
 
 std::unique_ptr<std::ofstream> tryOutput(const std::string& path, bool binary, bool truncate,
-                                         std::string* openedPath) {
-    std::error_code error;
-    if (fs::is_directory(path, error)) return nullptr;
-    std::ios::openmode mode = std::ios::out;
+                                         std::string* openedPath, std::error_code* reason) {
+    std::ios::openmode mode = truncate ? std::ios::trunc : std::ios::app;
     if (binary) mode |= std::ios::binary;
-    if (truncate)
-        mode |= std::ios::trunc;
-    else
-        mode |= std::ios::app;
-    auto stream = std::make_unique<std::ofstream>(fs::path(path), mode);
-    if (!stream->is_open()) return nullptr;
+    auto stream = std::make_unique<std::ofstream>();
+    if (!openRegularFile(*stream, fs::path(path), mode, reason)) return nullptr;
     if (openedPath != nullptr) *openedPath = path;
     return stream;
 }
@@ -43,16 +36,17 @@ void reportUnableToMakeDirectory(const std::error_code& error) {
 
 // Makes the folders missing along the file's path, from the deepest one that exists downward.
 // Only what is missing is made, so a path under a network share whose root cannot be made (or
-// listed) still works.
-bool makeMissingParents(const fs::path& file) {
+// listed) still works. The reason it failed, or nothing.
+std::error_code makeMissingParents(const fs::path& file) {
     std::vector<fs::path> missing;
     std::error_code error;
     for (fs::path folder = file.parent_path(); !folder.empty(); folder = folder.parent_path()) {
         const fs::file_status status = fs::status(folder, error);
         if (fs::exists(status)) {
             if (fs::is_directory(status)) break;
-            reportUnableToMakeDirectory(std::make_error_code(std::errc::not_a_directory));
-            return false;
+            error = std::make_error_code(std::errc::not_a_directory);
+            reportUnableToMakeDirectory(error);
+            return error;
         }
         missing.push_back(folder);
         if (folder == folder.root_path() || folder.parent_path() == folder) break;
@@ -60,10 +54,10 @@ bool makeMissingParents(const fs::path& file) {
     for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder) {
         if (!fs::create_directory(*folder, error) && error) {
             reportUnableToMakeDirectory(error);
-            return false;
+            return error;
         }
     }
-    return true;
+    return {};
 }
 
 } // namespace
@@ -99,18 +93,26 @@ std::unique_ptr<std::ifstream> DataFileLocator::openInput(std::string_view name,
     return tryInput(std::string(name), binary);
 }
 
+std::vector<std::string> DataFileLocator::outputPlaces(std::string_view name) const {
+    if (isAbsolute(name)) return {std::string(name)};
+    std::vector<std::string> places;
+    VariableDatabase& database = VariableDatabase::instance();
+    if (database.isSet("directory")) places.push_back(catPath(database.get("directory"), name));
+    places.push_back(catPath(kFallbackDirectory, name));
+    return places;
+}
+
 std::unique_ptr<std::ofstream> DataFileLocator::openOutput(std::string_view name, bool binary, bool truncate,
-                                                           std::string* openedPath) const {
-    if (!isAbsolute(name)) {
-        VariableDatabase& database = VariableDatabase::instance();
-        if (database.isSet("directory"))
-            if (auto stream =
-                    tryOutput(catPath(database.get("directory"), name), binary, truncate, openedPath))
-                return stream;
-        return tryOutput(catPath(kFallbackDirectory, name), binary, truncate, openedPath);
-    }
-    if (!makeMissingParents(fs::path(std::string(name)))) return nullptr;
-    return tryOutput(std::string(name), binary, truncate, openedPath);
+                                                           std::string* openedPath,
+                                                           std::error_code* reason) const {
+    if (isAbsolute(name))
+        if (const std::error_code error = makeMissingParents(fs::path(std::string(name)))) {
+            if (reason != nullptr) *reason = error;
+            return nullptr;
+        }
+    for (const std::string& place : outputPlaces(name))
+        if (auto stream = tryOutput(place, binary, truncate, openedPath, reason)) return stream;
+    return nullptr;
 }
 
 } // namespace vorlak

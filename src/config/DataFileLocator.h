@@ -5,12 +5,15 @@
 /// A relative name is looked for under the data directory the player chose (the variable
 /// "directory"), then under "data" in the working directory; an absolute name is used as it is,
 /// and for output the missing folders along it are made first. The caller owns the stream;
-/// destroying it closes the file. A directory never counts as a file that opened.
+/// destroying it closes the file. Only a regular file opens: a directory, a FIFO or a device
+/// counts as a file that is not there, and opening one never waits.
 
 #include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 namespace vorlak {
 
@@ -28,9 +31,15 @@ public:
     /// A relative name opens under <directory> or else under data, never in the working
     /// directory itself. For an absolute name the missing folders are made first; when that
     /// fails, "Unable to make directory" and the reason go to the error stream and nothing opens.
-    /// The path that opened is stored in openedPath when one is given.
+    /// The path that opened is stored in openedPath when one is given, and the reason the last
+    /// place tried did not open in reason.
     std::unique_ptr<std::ofstream> openOutput(std::string_view name, bool binary, bool truncate,
-                                              std::string* openedPath = nullptr) const;
+                                              std::string* openedPath = nullptr,
+                                              std::error_code* reason = nullptr) const;
+
+    /// The paths openOutput tries for the name, in order: an absolute name alone, a relative one
+    /// under <directory> (when set) and under data.
+    std::vector<std::string> outputPlaces(std::string_view name) const;
 
     /// A leading slash or backslash, or a drive letter, ':' and a separator.
     static bool isAbsolute(std::string_view name);

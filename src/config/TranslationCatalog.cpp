@@ -1,5 +1,6 @@
 #include "config/TranslationCatalog.h"
 
+#include "base/RegularFile.h"
 #include "config/ErrorReporting.h"
 #include "config/VariableDatabase.h"
 
@@ -116,10 +117,8 @@ TranslationCatalog::LineKind TranslationCatalog::classifyLine(std::string_view l
 }
 
 void TranslationCatalog::load(const std::string& path) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return;
-    std::ifstream in(path);
-    if (!in) return;
+    std::ifstream in;
+    if (!openRegularFile(in, path, std::ios::openmode{})) return;
 
     std::string message;
     std::string translation;

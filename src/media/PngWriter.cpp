@@ -1,6 +1,7 @@
 #include "media/PngWriter.h"
 
 #include "base/ByteOrder.h"
+#include "base/RegularFile.h"
 
 #include <array>
 #include <fstream>
@@ -118,8 +119,8 @@ bool writePng(std::ostream& out, const PngPicture& picture, std::string_view sof
 bool writePngFile(const std::filesystem::path& path, const PngPicture& picture, std::string_view software) {
     const auto file = encodePng(picture, software);
     if (!file) return false;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
+    std::ofstream out;
+    if (!openRegularFile(out, path, std::ios::binary | std::ios::trunc)) return false;
     out.write(reinterpret_cast<const char*>(file->data()), static_cast<std::streamsize>(file->size()));
     out.close();
     return !out.fail();

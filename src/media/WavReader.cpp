@@ -1,5 +1,6 @@
 #include "media/WavReader.h"
 
+#include "base/RegularFile.h"
 #include "media/MediaPath.h"
 
 #include <climits>
@@ -55,11 +56,8 @@ bool isPcm(WaveFile& file, std::uint16_t format, std::uint32_t extraBytes) {
 } // namespace
 
 std::unique_ptr<WaveFile> WaveFile::open(const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return nullptr;
     auto file = std::make_unique<WaveFile>();
-    file->in_.open(path, std::ios::binary);
-    if (!file->in_) return nullptr;
+    if (!openRegularFile(file->in_, path, std::ios::binary)) return nullptr;
     file->in_.seekg(0, std::ios::end);
     const auto end = file->in_.tellg();
     file->in_.seekg(0, std::ios::beg);

@@ -5,6 +5,7 @@
 // rotations are degrees. Walls are not written: the server makes them from the world size.
 
 #include "base/Angles.h"
+#include "base/RegularFile.h"
 #include "world/WorldMap.h"
 
 #include "config/GameVariables.h"
@@ -131,8 +132,8 @@ bool WorldMap::writeTextFile(const std::filesystem::path& path) const {
     }
 
     // Line ends are newlines on every system.
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) return false;
+    std::ofstream file;
+    if (!openRegularFile(file, path, std::ios::binary | std::ios::trunc)) return false;
     const std::string text = writer.text();
     file.write(text.data(), static_cast<std::streamsize>(text.size()));
     file.close();

@@ -1,15 +1,25 @@
-// Behaviour that only POSIX systems show: file permissions, and error boxes written to the
+// Behaviour that only POSIX systems show: file permissions, FIFOs, and error boxes written to the
 // error stream.
 
 #include "TempFolder.h"
 #include "config/ConfigFile.h"
+#include "config/DataFileLocator.h"
 #include "config/ErrorReporting.h"
 #include "config/TranslationCatalog.h"
 #include "config/VariableDatabase.h"
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vorlak {
 namespace {
@@ -56,6 +66,49 @@ TEST(ConfigFilePosix, AFileThatIsALinkIsWrittenThroughTheLink) {
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_NE(testsupport::TempFolder::read(kept).find("set cfL_linked yes\n"), std::string::npos);
     db.unset("cfL_linked", AccessLevel::User);
+}
+
+/// Whether the call returned within two seconds. One that waits on a FIFO is let go by opening
+/// the FIFO's other end, so that a failing test still ends.
+template <typename Call>
+bool returnsAtOnce(Call call, const fs::path& fifo) {
+    auto result = std::async(std::launch::async, call);
+    if (result.wait_for(std::chrono::seconds(2)) == std::future_status::ready) return true;
+    // Held open for a moment, so that a reader that got in also gets to the end of the data.
+    std::signal(SIGPIPE, SIG_IGN);
+    const int other = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    result.wait_for(std::chrono::seconds(1));
+    if (other >= 0) ::close(other);
+    result.wait();
+    return false;
+}
+
+TEST(DataFileLocatorPosix, AFifoIsPassedOverLikeAMissingFile) {
+    testsupport::TempFolder folder;
+    folder.write("data/helvbr.png", "from data");
+    fs::create_directories(folder / "chosen");
+    ASSERT_EQ(mkfifo((folder / "chosen/helvbr.png").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((folder / "chosen/out.vks").c_str(), 0600), 0);
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder.get());
+    VariableDatabase::instance().set("directory", "chosen", AccessLevel::Program);
+
+    const DataFileLocator& locator = DataFileLocator::instance();
+    std::string line;
+    EXPECT_TRUE(returnsAtOnce(
+        [&] {
+            if (auto in = locator.openInput("helvbr.png", true)) std::getline(*in, line);
+        },
+        folder / "chosen/helvbr.png"));
+    EXPECT_EQ(line, "from data");
+    std::string opened;
+    EXPECT_TRUE(returnsAtOnce([&] { locator.openOutput("out.vks", true, true, &opened); },
+                              folder / "chosen/out.vks"));
+    EXPECT_EQ(opened, fs::path("data/out.vks").string());
+    EXPECT_TRUE(fs::is_fifo(folder / "chosen/out.vks"));
+
+    VariableDatabase::instance().unset("directory", AccessLevel::Program);
+    fs::current_path(previous);
 }
 
 TEST(ErrorReportingPosix, FatalErrorTextIsBounded) {

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <sys/stat.h>
 #include <thread>
 
 namespace vorlak {
@@ -26,6 +27,11 @@ constexpr int kWaitMs = 60000;
 
 using test::allFlagKinds;
 using test::smallWorld;
+
+void makeFifo(const std::filesystem::path& path) {
+    std::filesystem::create_directories(path.parent_path());
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+}
 
 std::string readWhole(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -44,7 +50,7 @@ public:
     }
 
     bool start(std::uint16_t port, std::vector<std::string> extra = {}) {
-        std::vector<std::string> arguments{"-window", "-mute", "-echo", "-directory", VORLAK_DATA_DIRECTORY};
+        std::vector<std::string> arguments{"-window", "-mute", "-echo", "-directory", dataDirectory.string()};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         arguments.push_back("me@127.0.0.1:" + std::to_string(port));
         return program_.start(VORLAK_PROGRAM, arguments,
@@ -65,6 +71,9 @@ public:
         return false;
     }
     int stop(int signalNumber = SIGTERM) { return program_.stop(20000, signalNumber); }
+
+    /// The data the program runs with: the built data unless a test gives another folder.
+    std::filesystem::path dataDirectory = VORLAK_DATA_DIRECTORY;
 
     std::filesystem::path ownFiles() const { return home_ / "My Vorlak Files"; }
     std::filesystem::path configFile() const { return ownFiles() / "vorlak19.vkc"; }
@@ -92,9 +101,11 @@ protected:
 
     /// Plays the server's side of the join through the flag kinds and the world's hash, and hands
     /// back what the client sends next: the first request for the world, or the entry when the
-    /// world is cached. A frame of another kind on the way comes back in its place.
+    /// world is cached. A frame of another kind on the way comes back in its place. The time the
+    /// hash went out goes to hashSent when one is given.
     std::optional<test::Frame> serveUntilWorld(test::ScriptedServer& server,
-                                               std::vector<test::Frame>* frames = nullptr) {
+                                               std::vector<test::Frame>* frames = nullptr,
+                                               std::chrono::steady_clock::time_point* hashSent = nullptr) {
         if (!server.waitForClient(kWaitMs)) return std::nullopt;
         auto frame = next(server, frames);
         if (!frame || frame->code != toWire(MessageCode::NegotiateFlags)) return frame;
@@ -102,6 +113,7 @@ protected:
         frame = next(server, frames);
         if (!frame || frame->code != toWire(MessageCode::WorldHash)) return frame;
         server.send(toClient::WorldHash{hash});
+        if (hashSent) *hashSent = std::chrono::steady_clock::now();
         return next(server, frames);
     }
     /// The same up to the entry request, which it hands back, sending the world in one chunk when
@@ -331,6 +343,78 @@ TEST_F(ProgramJoinTest, ASecondJoinTakesTheWorldFromTheCache) {
     server.send(toClient::Message{kServerPlayerId, kAllPlayersId, "joined twice"});
     EXPECT_TRUE(run.waitFor("joined twice")) << run.output();
     EXPECT_EQ(run.stop(), 0);
+}
+
+TEST_F(ProgramJoinTest, ACacheFileNoDownloadCouldHaveMadeIsPassedOverAtOnce) {
+    // Larger than any world a server may send (a sparse file, cheap to make), or a FIFO, whose
+    // opening would wait for a writer: neither holds a cached world, so the world is downloaded,
+    // without reading two gigabytes first, and the FIFO is not written to.
+    struct Case {
+        const char* what;
+        void (*make)(const std::filesystem::path&);
+    };
+    for (const Case& c : {Case{"a file of 2 GB",
+                               [](const std::filesystem::path& path) {
+                                   std::ofstream{path};
+                                   std::filesystem::resize_file(path, std::uintmax_t{2} << 30);
+                               }},
+                          Case{"a FIFO", makeFifo}}) {
+        SCOPED_TRACE(c.what);
+        test::ScriptedServer server(test::Greeting::standard(kMe));
+        ProgramRun run(home / c.what);
+        std::filesystem::create_directories(run.cacheFile(hash).parent_path());
+        c.make(run.cacheFile(hash));
+        ASSERT_TRUE(run.start(server.port()));
+        std::chrono::steady_clock::time_point hashSent;
+        const auto asked = serveUntilWorld(server, nullptr, &hashSent);
+        ASSERT_TRUE(asked && asked->code == toWire(MessageCode::GetWorld)) << run.output();
+        EXPECT_LT(std::chrono::steady_clock::now() - hashSent, std::chrono::seconds(3))
+            << "no long read first";
+        server.send(toClient::WorldChunk{0, world});
+        const auto entry = server.receiveFrame(kWaitMs);
+        ASSERT_TRUE(entry && entry->code == toWire(MessageCode::Enter)) << run.output();
+        accept(server);
+        server.send(toClient::Message{kServerPlayerId, kAllPlayersId, "downloaded"});
+        EXPECT_TRUE(run.waitFor("downloaded")) << run.output();
+        EXPECT_EQ(run.stop(), 0);
+        if (std::filesystem::is_fifo(run.cacheFile(hash))) continue;
+        EXPECT_EQ(readWhole(run.cacheFile(hash)), std::string(world.begin(), world.end()));
+    }
+}
+
+TEST_F(ProgramJoinTest, AFifoInPlaceOfAFileTheProgramReadsOrWritesHoldsNothingUp) {
+    // Each case puts a FIFO where the program opens a file by name: at start-up the fonts and
+    // pictures (their bare names, which are tried before the ".png" files beside them) and the
+    // word file, at exit the server list cache. Opening a FIFO waits for a process at its other
+    // end, for ever; the program takes each as missing and still saves its configuration.
+    struct Case {
+        const char* what;
+        void (*make)(ProgramRun&);
+    };
+    for (const Case& c :
+         {Case{"pictures and fonts",
+               [](ProgramRun& run) {
+                   run.dataDirectory = run.ownFiles().parent_path() / "data";
+                   std::filesystem::create_directories(run.dataDirectory);
+                   for (const auto& entry : std::filesystem::directory_iterator(VORLAK_DATA_DIRECTORY)) {
+                       const auto& path = entry.path();
+                       std::filesystem::create_symlink(path, run.dataDirectory / path.filename());
+                       if (path.extension() == ".png") makeFifo(run.dataDirectory / path.stem());
+                   }
+               }},
+          Case{"the word file", [](ProgramRun& run) { makeFifo(run.ownFiles() / "badwords.txt"); }},
+          Case{"the server list cache",
+               [](ProgramRun& run) { makeFifo(run.ownFiles() / "cache" / "VLKS1910Servers.vks"); }}}) {
+        SCOPED_TRACE(c.what);
+        ProgramRun run(home / c.what);
+        c.make(run);
+        test::ScriptedServer other(test::Greeting::withVersion("VLKS0001", kMe));
+        ASSERT_TRUE(run.start(other.port()));
+        EXPECT_TRUE(run.waitFor("Incompatible server version", 20000)) << run.output();
+        EXPECT_EQ(run.stop(), 0);
+        EXPECT_NE(readWhole(run.configFile()).find("\nbind "), std::string::npos)
+            << "the configuration is saved";
+    }
 }
 
 TEST_F(ProgramJoinTest, RefusalsReachThePlayer) {

@@ -1,5 +1,6 @@
 #include "vorlak/browser/KnownServerCache.h"
 
+#include "base/RegularFile.h"
 #include "network/ServerLink.h"
 #include "vorlak/startup/ClientSettings.h"
 
@@ -32,9 +33,8 @@ std::filesystem::path KnownServerCache::fileName() {
 }
 
 void KnownServerCache::loadFrom(const std::filesystem::path& path) {
-    std::error_code error;
-    if (path.empty() || !std::filesystem::is_regular_file(path, error)) return;
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file;
+    if (path.empty() || !openRegularFile(file, path, std::ios::binary)) return;
     while (file.good()) {
         std::string key;
         if (!readTextField(file, key)) break;
@@ -51,8 +51,8 @@ void KnownServerCache::saveTo(const std::filesystem::path& path) {
     if (path.empty()) return;
     std::error_code error;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) return;
+    std::ofstream file;
+    if (!openRegularFile(file, path, std::ios::binary | std::ios::trunc)) return;
     bool mayDrop = addedCount > 0;
     for (const auto& [key, item] : entries) {
         if (mayDrop && item.ageInMinutes() > kStaleMinutes) {

@@ -1,5 +1,6 @@
 #include "vorlak/play/WorldCache.h"
 
+#include "base/RegularFile.h"
 #include "config/VariableDatabase.h"
 #include "vorlak/play/JoinGame.h"
 #include "vorlak/startup/ClientSettings.h"
@@ -46,12 +47,19 @@ std::filesystem::path worldCachePath(std::string_view hash) {
 }
 
 std::optional<std::vector<std::uint8_t>> readCachedWorld(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) return std::nullopt;
+    std::ifstream file;
+    if (!openRegularFile(file, path, std::ios::binary)) return std::nullopt;
+    // The size of the file that opened, before anything is read: a file larger than any world a
+    // server may send is no cached world, and reading it would only hold up the join.
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    if (!file || size < 0 || size > static_cast<std::streamoff>(WorldDownload::kMaxWorldSize))
+        return std::nullopt;
+    file.seekg(0, std::ios::beg);
+    std::vector<std::uint8_t> data(static_cast<std::size_t>(size));
+    file.read(reinterpret_cast<char*>(data.data()), size);
+    // A file cut short while it was read holds no whole world.
+    if (file.gcount() != size) return std::nullopt;
     return data;
 }
 
@@ -60,8 +68,8 @@ bool storeCachedWorld(const std::filesystem::path& path, std::span<const std::ui
     std::filesystem::create_directories(path.parent_path(), error);
     bool written = false;
     {
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        if (!file) return false;
+        std::ofstream file;
+        if (!openRegularFile(file, path, std::ios::binary | std::ios::trunc)) return false;
         file.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
         file.close();
         written = !file.fail();

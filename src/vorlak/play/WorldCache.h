@@ -28,7 +28,8 @@ bool isUsableWorldHash(std::string_view hash);
 std::filesystem::path worldCachePath(std::string_view hash);
 bool isTemporaryWorldHash(std::string_view hash);
 
-/// The whole file, or nothing when it cannot be read.
+/// The whole file, or nothing when it cannot be read, is no regular file or is larger than a
+/// download may be (WorldDownload::kMaxWorldSize): such a world counts as not cached.
 std::optional<std::vector<std::uint8_t>> readCachedWorld(const std::filesystem::path& path);
 /// Writes the world data, making the cache folder when needed; a temporary world's file is
 /// dated back. False when the file could not be written whole (it is then removed).

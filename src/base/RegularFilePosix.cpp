@@ -1,0 +1,95 @@
+#include "base/RegularFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vorlak {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Closes the descriptor when it goes.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+void tell(std::error_code* reason, std::error_code error) {
+    if (reason != nullptr) *reason = error;
+}
+
+std::error_code lastSystemError() { return {errno, std::generic_category()}; }
+
+// O_NONBLOCK makes the open of a FIFO return at once where a plain open waits for the other end:
+// for reading it opens and fstat then tells what it is; for writing with no reader it fails.
+// O_NOCTTY keeps a terminal from becoming the process's own.
+int openWithoutWaiting(const fs::path& path, int flags) {
+    return ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+}
+
+/// A regular file (a link is followed), or the reason it is not.
+std::error_code checkRegular(int fd) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) return lastSystemError();
+    return S_ISREG(status.st_mode) ? std::error_code{} : notRegularFileError();
+}
+
+// The name under which the stream opens the very file that was checked, whatever the path names
+// by then: the descriptor's entry in /proc. Without /proc it is the path itself, which named a
+// regular file a moment ago.
+fs::path nameOfCheckedFile(int fd, const fs::path& path) {
+    const std::string entry = "/proc/self/fd/" + std::to_string(fd);
+    struct stat viaEntry {};
+    struct stat viaDescriptor {};
+    if (::stat(entry.c_str(), &viaEntry) == 0 && ::fstat(fd, &viaDescriptor) == 0 &&
+        viaEntry.st_dev == viaDescriptor.st_dev && viaEntry.st_ino == viaDescriptor.st_ino)
+        return entry;
+    return path;
+}
+
+template <typename Stream>
+bool openChecked(Stream& stream, const fs::path& path, int flags, std::ios::openmode mode,
+                 std::error_code* reason) {
+    const Descriptor checked(openWithoutWaiting(path, flags));
+    if (checked.get() < 0) {
+        tell(reason, lastSystemError());
+        return false;
+    }
+    if (const std::error_code error = checkRegular(checked.get())) {
+        tell(reason, error);
+        return false;
+    }
+    errno = 0;
+    stream.open(nameOfCheckedFile(checked.get(), path), mode);
+    if (stream.is_open()) return true;
+    tell(reason, errno != 0 ? lastSystemError() : std::make_error_code(std::errc::io_error));
+    return false;
+}
+
+} // namespace
+
+bool openRegularFile(std::ifstream& stream, const fs::path& path, std::ios::openmode mode,
+                     std::error_code* reason) {
+    return openChecked(stream, path, O_RDONLY, mode | std::ios::in, reason);
+}
+
+bool openRegularFile(std::ofstream& stream, const fs::path& path, std::ios::openmode mode,
+                     std::error_code* reason) {
+    // No O_TRUNC: a file is cut only once it is known to be a regular one, by the stream's open.
+    return openChecked(stream, path, O_WRONLY | O_CREAT, mode | std::ios::out, reason);
+}
+
+} // namespace vorlak
