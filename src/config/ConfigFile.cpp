@@ -1,15 +1,17 @@
 #include "config/ConfigFile.h"
 
 #include "base/Os.h"
+#include "base/RegularFile.h"
 #include "config/BuiltinCommands.h"
 #include "config/CommandTable.h"
 #include "config/DataFileLocator.h"
 #include "config/KeyBindings.h"
 #include "config/VariableDatabase.h"
 
+#include <cerrno>
 #include <filesystem>
-#include <istream>
-#include <ostream>
+#include <iostream>
+#include <system_error>
 
 namespace vorlak {
 
@@ -25,6 +27,27 @@ bool anyPasswordStored() {
         },
         &found);
     return found;
+}
+
+// The player's own choice stands: a file without write permission for its owner is not
+// replaced, even by a process that could write it anyway (one run by root). Nor is a name that
+// holds something other than a regular file, such as a folder or a FIFO.
+std::error_code whyKeptAsItIs(const std::string& place) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::status(place, error);
+    if (!fs::exists(status)) return {};
+    if (!fs::is_regular_file(status)) return notRegularFileError();
+    if ((status.permissions() & fs::perms::owner_write) == fs::perms::none)
+        return std::make_error_code(std::errc::permission_denied);
+    return {};
+}
+
+// A save happens at exit, where nobody sees a return value: one line tells the player.
+bool reportNotSaved(const std::string& file, std::error_code reason) {
+    std::cerr << "Unable to save the configuration file \"" << file << "\": " << reason.message()
+              << std::endl;
+    return false;
 }
 
 } // namespace
@@ -72,31 +95,40 @@ void ConfigFile::writeBindingLine(const std::string& key, bool press, const std:
 
 bool ConfigFile::write(const std::string& path) {
     namespace fs = std::filesystem;
+    const DataFileLocator& locator = DataFileLocator::instance();
+    for (const std::string& place : locator.outputPlaces(path))
+        if (const std::error_code refusal = whyKeptAsItIs(place)) return reportNotSaved(place, refusal);
+
     std::string temporaryPath;
-    auto out = DataFileLocator::instance().openOutput(path + std::string(kTemporarySuffix), false, true,
-                                                      &temporaryPath);
-    if (!out) return false;
+    std::error_code error;
+    auto out = locator.openOutput(path + std::string(kTemporarySuffix), false, true, &temporaryPath, &error);
+    if (!out) return reportNotSaved(path, error);
     const std::string finalPath = temporaryPath.substr(0, temporaryPath.size() - kTemporarySuffix.size());
-    const auto discard = [&temporaryPath] {
-        std::error_code error;
-        fs::remove(temporaryPath, error);
-        return false;
+    const auto removeTemporary = [&temporaryPath] {
+        std::error_code ignored;
+        fs::remove(temporaryPath, ignored);
+    };
+    const auto discard = [&](std::error_code reason) {
+        removeTemporary();
+        return reportNotSaved(finalPath, reason);
     };
 
     // The new file replaces the old one, so it takes over the access the player gave the old one.
     // The file format keeps stored passwords in the clear, so such a file is the owner's alone.
     // Both happen before anything is written into it.
-    std::error_code error;
     if (const fs::file_status old = fs::status(finalPath, error); fs::is_regular_file(old))
         fs::permissions(temporaryPath, old.permissions(), error);
     if (anyPasswordStored()) os::restrictToOwner(temporaryPath);
 
+    errno = 0;
     VariableDatabase::instance().iteratePersistent(writeVariableLine, out.get());
     KeyBindings::instance().iterate(writeBindingLine, out.get());
     out->close();
     const bool written = !out->fail();
+    const std::error_code writeError = errno != 0 ? std::error_code(errno, std::generic_category())
+                                                  : std::make_error_code(std::errc::io_error);
     out.reset();
-    if (!written) return discard();
+    if (!written) return discard(writeError);
 
     // A file that is a link to one kept elsewhere is replaced there, so the link stays.
     fs::path replaced = finalPath;
@@ -105,10 +137,10 @@ bool ConfigFile::write(const std::string& path) {
     fs::rename(temporaryPath, replaced, error);
     if (error) {
         // The link's target may be on another file system, where no rename reaches.
-        if (replaced == finalPath) return discard();
+        if (replaced == finalPath) return discard(error);
         fs::copy_file(temporaryPath, replaced, fs::copy_options::overwrite_existing, error);
-        discard();
-        return !error;
+        if (error) return discard(error);
+        removeTemporary();
     }
     return true;
 }

@@ -28,7 +28,9 @@ public:
     /// Runs every line as a command line until the stream fails; a line longer than
     /// kLongestLine characters is skipped alone. Always true.
     bool readStream(std::istream& in);
-    /// Writes the file; false, with the old file left whole, when it cannot be written.
+    /// Writes the file; false, with the old file left whole and one line on the error stream
+    /// naming the file and the reason, when it cannot be written. A file without write
+    /// permission for its owner, or a name that holds no regular file, is left as it is.
     bool write(const std::string& path);
 
     static void writeVariableLine(const std::string& name, void* stream);

@@ -4,6 +4,7 @@
 #include "config/CommandTable.h"
 #include "config/VariableDatabase.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -159,6 +160,29 @@ TEST_F(ConfigFileTest, AFailedWriteLeavesTheOldFileWhole) {
     EXPECT_FALSE(file.read((folder / "missing.vkc").string()));
     EXPECT_FALSE(file.read(folder.get().string()));
     unsetAll("cfC_");
+}
+
+TEST_F(ConfigFileTest, AFileItsOwnerMayNotWriteIsLeftAsItIsAndTheReasonTold) {
+    // Read-only for its owner (on Windows the read-only attribute), even where the process could
+    // write it anyway, as root can.
+    const fs::path path = folder.write("vorlak19.vkc", "set cfR_value kept\n");
+    fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const fs::perms access = fs::status(path).permissions();
+    db.set("cfR_value", "replaced", AccessLevel::User);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(file.write(path.string()));
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(TempFolder::read(path), "set cfR_value kept\n");
+    EXPECT_EQ(fs::status(path).permissions(), access);
+    EXPECT_FALSE(fs::exists(path.string() + ".tmp"));
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    EXPECT_THAT(told, HasSubstr(path.string()));
+
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+    ASSERT_TRUE(file.write(path.string()));
+    EXPECT_THAT(TempFolder::read(path), HasSubstr("set cfR_value replaced"));
+    unsetAll("cfR_");
 }
 
 TEST_F(ConfigFileTest, ReadingStopsAtTheEndAndSkipsOverLongLinesAlone) {

@@ -83,6 +83,59 @@ bool returnsAtOnce(Call call, const fs::path& fifo) {
     return false;
 }
 
+/// The file's identity, and the bytes of a regular one.
+std::string identity(const fs::path& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) return "missing";
+    return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino) + ":" +
+           std::to_string(status.st_mode) + ":" +
+           (S_ISREG(status.st_mode) ? testsupport::TempFolder::read(path) : std::string());
+}
+
+TEST(ConfigFilePosix, WhatIsNoWritableRegularFileIsLeftAsItIsWithOneLine) {
+    VariableDatabase& db = VariableDatabase::instance();
+    db.set("cfK_value", "new", AccessLevel::User);
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make; // makes the file at the path
+        const char* blocked;                       // the name that is not a writable regular file
+    };
+    const auto fifo = [](const fs::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); };
+    const Case cases[] = {
+        {"a file read-only for its owner",
+         [](const fs::path& path) {
+             std::ofstream(path) << "set cfK_value old\n";
+             fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         },
+         "vorlak19.vkc"},
+        {"a FIFO at the file", fifo, "vorlak19.vkc"},
+        {"a FIFO at the temporary file", fifo, "vorlak19.vkc.tmp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempFolder folder;
+        const fs::path path = folder / "vorlak19.vkc";
+        const fs::path blocked = folder / c.blocked;
+        c.make(blocked);
+        const std::string before = identity(path);
+        const std::string blockedBefore = identity(blocked);
+        ::testing::internal::CaptureStderr();
+        bool written = true;
+        EXPECT_TRUE(returnsAtOnce([&] { written = ConfigFile::instance().write(path.string()); }, blocked));
+        const std::string told = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(written);
+        EXPECT_EQ(identity(path), before) << "byte for byte and inode for inode";
+        EXPECT_EQ(identity(blocked), blockedBefore);
+        EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+        EXPECT_NE(told.find(path.string()), std::string::npos) << told;
+
+        bool read = true;
+        EXPECT_TRUE(returnsAtOnce([&] { read = ConfigFile::instance().read(blocked.string()); }, blocked));
+        EXPECT_EQ(read, c.blocked == std::string_view("vorlak19.vkc") && fs::is_regular_file(blocked));
+    }
+    db.unset("cfK_value", AccessLevel::User);
+}
+
 TEST(DataFileLocatorPosix, AFifoIsPassedOverLikeAMissingFile) {
     testsupport::TempFolder folder;
     folder.write("data/helvbr.png", "from data");
