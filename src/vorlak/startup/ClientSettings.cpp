@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <system_error>
 
 namespace vorlak {
 namespace {
@@ -140,7 +141,15 @@ bool wantsMultisampling() {
     return database.isTrue("multisample") || database.isTrue("_multisample");
 }
 
-std::filesystem::path getOwnFilesFolder() { return os::documentsFolderOrDefault() / "My Vorlak Files"; }
+// Without a documents folder the name would be relative, and a relative name is read from the
+// working directory but written under "data" (the data-file locator's rule for output): made
+// absolute here, the file read at start-up is the one written at exit.
+std::filesystem::path getOwnFilesFolder() {
+    const std::filesystem::path folder = os::documentsFolderOrDefault() / "My Vorlak Files";
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+    return error ? folder : absolute;
+}
 
 std::filesystem::path getConfigFileName() { return getOwnFilesFolder() / "vorlak19.vkc"; }
 

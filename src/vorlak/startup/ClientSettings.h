@@ -60,7 +60,8 @@ void onZBufferChanged(const std::string& name, void* userData);
 bool wantsMultisampling();
 
 /// The folder of the player's own files: "My Vorlak Files" in the user's documents folder, or
-/// where os::documentsFolderOrDefault puts it without one ("C:\My Vorlak Files" on Windows).
+/// where os::documentsFolderOrDefault puts it without one ("C:\My Vorlak Files" on Windows, the
+/// working directory on Linux). Always an absolute path.
 std::filesystem::path getOwnFilesFolder();
 
 /// The configuration file: "vorlak19.vkc" in the folder of the player's own files.

@@ -91,12 +91,15 @@ TEST(ClientSettings, DepthBufferIsNotAskedOfAContextWithoutOne) {
 
 TEST(ClientSettings, FilesLiveInTheirFolderOfTheDocuments) {
     const std::filesystem::path documents = os::documentsFolder().value_or(std::filesystem::path{});
-    EXPECT_EQ(getConfigFileName(), documents / "My Vorlak Files" / "vorlak19.vkc");
-    EXPECT_EQ(getCacheDirName(), documents / "My Vorlak Files" / "cache");
-    EXPECT_EQ(getDefaultWordFileName(), documents / "My Vorlak Files" / "badwords.txt");
+    // Without a documents folder, the working directory: as an absolute path, which the file's
+    // reading and writing both take as it is.
+    const std::filesystem::path own = std::filesystem::absolute(documents / "My Vorlak Files");
+    EXPECT_EQ(getConfigFileName(), own / "vorlak19.vkc");
+    EXPECT_EQ(getCacheDirName(), own / "cache");
+    EXPECT_EQ(getDefaultWordFileName(), own / "badwords.txt");
+    EXPECT_TRUE(getConfigFileName().is_absolute());
     if (!documents.empty()) {
         EXPECT_TRUE(std::filesystem::is_directory(documents));
-        EXPECT_TRUE(getConfigFileName().is_absolute());
     }
 }
 
