@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include <windows.h>
+
 namespace vorlak {
 
 namespace {
@@ -12,15 +14,45 @@ void tell(std::error_code* reason, std::error_code error) {
     if (reason != nullptr) *reason = error;
 }
 
+enum class NameHolds { Nothing, RegularFile, SomethingElse, Unknown };
+
 // Windows has no FIFO in the file system; its traps are the device names (CON, NUL, COM1), which
-// every folder seems to hold, and the named pipes, all of which the status reports as other than
-// a regular file. Nothing is there: the reason is that, or nothing for a file to be made.
+// every folder seems to hold, and the named pipes. std::filesystem takes a device name for a file
+// that is not there, so the system itself is asked: a handle that reads nothing opens any of them
+// without waiting, and tells whether it is a file on a disk.
+NameHolds whatTheNameHolds(const fs::path& path) {
+    const HANDLE handle = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? NameHolds::Nothing
+                                                                              : NameHolds::Unknown;
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool onDisk = GetFileType(handle) == FILE_TYPE_DISK;
+    const bool folder = GetFileInformationByHandle(handle, &information) &&
+                        (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    CloseHandle(handle);
+    return onDisk && !folder ? NameHolds::RegularFile : NameHolds::SomethingElse;
+}
+
+// Where the system gives no handle (no access, no console behind CON), the status decides.
 std::error_code checkName(const fs::path& path, bool mayBeMissing) {
+    const std::error_code missing = std::make_error_code(std::errc::no_such_file_or_directory);
+    switch (whatTheNameHolds(path)) {
+    case NameHolds::RegularFile:
+        return {};
+    case NameHolds::Nothing:
+        return mayBeMissing ? std::error_code{} : missing;
+    case NameHolds::SomethingElse:
+        return notRegularFileError();
+    case NameHolds::Unknown:
+        break;
+    }
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
     if (fs::is_regular_file(status)) return {};
-    if (status.type() == fs::file_type::not_found)
-        return mayBeMissing ? std::error_code{} : std::make_error_code(std::errc::no_such_file_or_directory);
+    if (status.type() == fs::file_type::not_found) return missing;
     if (error) return error;
     return notRegularFileError();
 }
