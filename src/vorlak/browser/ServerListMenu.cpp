@@ -147,7 +147,8 @@ ServerListMenu::ServerListMenu() : handler(*this), cache(&KnownServerCache::inst
     for (std::size_t i = kFirstDetail; i <= kLastReadout; ++i) addLabel("", "");
     statusLabel = &addLabel("", "");
     pageLabel = &addLabel("", "");
-    for (int row = 0; row < kRowsPerPage; ++row) addLabel("", "");
+    // The page's rows fill in as servers answer: the menu takes the room of all ten from the start.
+    for (int row = 0; row < kRowsPerPage; ++row) addLabel("", "").setHoldsRow(true);
     setSavedFocus(statusLabel);
 }
 

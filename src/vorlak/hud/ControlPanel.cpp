@@ -32,6 +32,8 @@ constexpr float kTabWidth = 75.0f;
 constexpr float kTabHeight = 30.0f;
 /// The height the tabs stand above a translucent panel's message area.
 constexpr float kTabRaise = 30.0f;
+/// How far the tab labels' baseline lies below the tabs' top.
+constexpr float kTabLabelDrop = 20.0f;
 constexpr int kBigFont = 5;   // "fixedbr"
 constexpr int kSmallFont = 4; // "fixedmr"
 
@@ -295,14 +297,16 @@ void ControlPanel::layout() {
     invalidate();
 }
 
-int ControlPanel::top() {
+PanelClearance ControlPanel::clearance() {
     if (!laidOut) layout();
     const PanelRect& area = placement.messages;
     const PanelRect& square = placement.radar;
-    const int panelTop = renderer.panelOpacity() == 1.0f
-                             ? std::max(area.y + area.height, view.getHeight() - view.getViewHeight())
-                             : area.y + area.height + static_cast<int>(kTabRaise);
-    return std::max(panelTop, square.y + square.height);
+    // The message lines are clipped to the area's top, which the radar's square shares.
+    const auto areaTop = static_cast<float>(std::max(area.y + area.height, square.y + square.height));
+    if (renderer.panelOpacity() == 1.0f)
+        return {std::max(areaTop, static_cast<float>(view.getHeight() - view.getViewHeight())), 0.0f};
+    const float labelsTop = tabLabelBaseline(kTabRaise) + font.getAscent();
+    return {std::max(areaTop, labelsTop), static_cast<float>(area.y + area.height) + kTabRaise};
 }
 
 void ControlPanel::renderCovered(const ViewRenderer& frameRenderer) const {
@@ -371,10 +375,14 @@ void ControlPanel::drawBackdropAndTabs(float opacity, float raise) const {
     if (blending) glDisable(GL_BLEND);
 }
 
+float ControlPanel::tabLabelBaseline(float raise) const {
+    return static_cast<float>(placement.messages.y + placement.messages.height) - kTabLabelDrop + raise;
+}
+
 void ControlPanel::drawTabLabels(float raise) const {
     const PanelRect& area = placement.messages;
     glColor3f(1.0f, 1.0f, 1.0f);
-    const float y = static_cast<float>(area.y + area.height) - 20.0f + raise;
+    const float y = tabLabelBaseline(raise);
     for (std::size_t tab = 0; tab < kTabLabels.size(); ++tab)
         font.draw(kTabLabels[tab], static_cast<float>(area.x) + kTabLabelX[tab], y, 0.0f);
 }

@@ -42,6 +42,18 @@ struct PanelLayout {
     int lineCapacity = 1;
 };
 
+/// What the panel draws that a menu's text, drawn before it, must keep clear of, in pixels from the
+/// view's bottom.
+struct PanelClearance {
+    /// How high the panel's own text reaches: the message lines, the radar and, over a translucent
+    /// panel, the tops of the tab labels' glyphs; the raised tabs' empty top above the labels only
+    /// darkens what it covers. An opaque panel clears its whole strip below the 3-D view.
+    float textTop = 0.0f;
+    /// The top edge of a translucent panel's raised tabs, whose outline runs along it; 0 for an
+    /// opaque panel.
+    float tabsTop = 0.0f;
+};
+
 /// Lays the panel out in a view of width x height whose 3-D picture is viewHeight high. An opaque
 /// panel takes the strip below the picture; a translucent one is sized from the radar size step
 /// and sits inside margins. Sizes that a narrow or flat window would make negative are 0.
@@ -143,10 +155,9 @@ public:
 
     const PanelMessageLog& messages() const { return log; }
     const PanelLayout& getLayout() const { return placement; }
-    /// The top of what the panel draws, in pixels from the view's bottom: the message area's top,
-    /// raised by the tabs that stand above a translucent panel's area; an opaque panel fills the
-    /// strip below the 3-D view. Lays the panel out first when it has not been yet.
-    int top();
+    /// What a menu's text keeps clear of while the panel is drawn over it. Lays the panel out first
+    /// when it has not been yet.
+    PanelClearance clearance();
     /// What stands in for the panel while a menu's rows cover it: an opaque panel's strip, which
     /// the 3-D view does not clear, is cleared to black, so that the rows do not stand on the
     /// panel of an earlier frame.
@@ -157,6 +168,8 @@ public:
 private:
     void clearOpaqueStrip() const;
     void drawBackdropAndTabs(float opacity, float raise) const;
+    /// Where the tab labels stand, the tabs raised by the height given.
+    float tabLabelBaseline(float raise) const;
     void drawTabLabels(float raise) const;
     void drawMessages(float raise) const;
     void drawMessageOutline(float raise) const;

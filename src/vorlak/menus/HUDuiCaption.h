@@ -20,6 +20,11 @@ public:
     std::string getString() const;
     /// Drawn dimmer while it does not have the focus.
     void setDimUnfocused(bool on) { dimUnfocused = on; }
+    /// A row whose text comes and goes, as a list's entries do while the list fills in: it counts
+    /// as showing something even while it is empty, so that what the menu leaves room for does not
+    /// change with each entry.
+    void setHoldsRow(bool on) { holdsRow = on; }
+    bool holdsItsRow() const { return holdsRow; }
 
     bool handleKeyPress(const KeyEvent& key) override;
     bool handleKeyRelease(const KeyEvent& key) override;
@@ -31,6 +36,7 @@ private:
     std::string text;
     std::optional<std::vector<std::string>> parameters;
     bool dimUnfocused = false;
+    bool holdsRow = false;
 };
 
 } // namespace vorlak

@@ -41,17 +41,24 @@ void MenuDialog::render() {
     for (const auto& control : controls) control->draw();
 }
 
-float MenuDialog::lowestRow() const {
-    float lowest = static_cast<float>(height);
+std::vector<MenuTextRow> MenuDialog::shownRows() const {
+    std::vector<MenuTextRow> rows;
     for (const auto& control : controls) {
-        // An empty caption keeps a row free, as between paragraphs, and draws nothing; an image
-        // caption shows its picture.
+        // An empty caption keeps a row free, as between paragraphs, and draws nothing, unless it
+        // holds the row for text to come; an image caption shows its picture, which stands on the
+        // descent line.
         const auto* caption = dynamic_cast<const HUDuiCaption*>(control.get());
         if (caption != nullptr && dynamic_cast<const HUDuiImageCaption*>(caption) == nullptr &&
-            caption->getString().empty() && caption->getLabel().empty())
+            !caption->holdsItsRow() && caption->getString().empty() && caption->getLabel().empty())
             continue;
-        lowest = std::min(lowest, control->getY());
+        rows.push_back({control->getY(), control->getFont().getDescent()});
     }
+    return rows;
+}
+
+float MenuDialog::lowestRow() const {
+    float lowest = static_cast<float>(height);
+    for (const MenuTextRow& row : shownRows()) lowest = std::min(lowest, row.bottom());
     return lowest;
 }
 

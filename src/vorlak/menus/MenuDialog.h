@@ -17,6 +17,14 @@ namespace vorlak {
 class HUDuiCaption;
 class MenuKeyHandler;
 
+/// Where a line of a menu's text stands, in window pixels from the bottom: its baseline and how far
+/// its letters reach below it.
+struct MenuTextRow {
+    float baseline = 0.0f;
+    float descent = 0.0f;
+    float bottom() const { return baseline - descent; }
+};
+
 class MenuDialog {
 public:
     MenuDialog() = default;
@@ -56,8 +64,11 @@ public:
 
     /// Every control, in order.
     void render();
-    /// The baseline of the lowest control that shows anything, in window pixels from the bottom;
-    /// the menu's height when none does.
+    /// Every control that shows anything, as a line of text; a caption that holds its row counts
+    /// while it is empty.
+    std::vector<MenuTextRow> shownRows() const;
+    /// The bottom of the lowest of them, in window pixels from the bottom; the menu's height when
+    /// none shows anything.
     float lowestRow() const;
 
     int getWidth() const { return width; }

@@ -79,14 +79,6 @@ Point turnedTarget(const Camera& camera, float angle) {
     return {camera.eye[0] + c * dx - s * dy, camera.eye[1] + s * dx + c * dy, camera.target[2]};
 }
 
-/// Whether the top menu's rows reach down into the panel, whose messages would then be written
-/// through them.
-bool menuReachesPanel() {
-    const MenuDialog* menu = MenuStack::instance().top();
-    ControlPanel* panel = playingState().controlPanel;
-    return menu != nullptr && panel != nullptr && menu->lowestRow() < static_cast<float>(panel->top());
-}
-
 } // namespace
 
 FrameRenderer::FrameRenderer() : state(playingState()), audio(getAudioDevice()) {
@@ -384,13 +376,25 @@ void FrameRenderer::draw(float dt) {
     endDrawTiming(state.localTank != nullptr);
 }
 
+bool menuMeetsPanel(std::span<const MenuTextRow> rows, const PanelClearance& panel) {
+    return std::any_of(rows.begin(), rows.end(), [&](const MenuTextRow& row) {
+        // The tabs' outline may cross a row at the foot of its letters, no higher above the
+        // baseline than the descenders reach below it; higher up it strikes the letters through.
+        return row.bottom() < panel.textTop || row.baseline + row.descent < panel.tabsTop;
+    });
+}
+
+bool menuMeetsPanelText(const MenuDialog* menu, ControlPanel* panel) {
+    return menu != nullptr && panel != nullptr && menuMeetsPanel(menu->shownRows(), panel->clearance());
+}
+
 void renderOverlays() {
     PlayingState& state = playingState();
     if (state.renderer == nullptr) return;
     ViewRenderer& renderer = *state.renderer;
     const UserPlayer* tank = state.localTank.get();
     const bool radarBlank = tank != nullptr && tank->isPaused();
-    const bool panelCovered = menuReachesPanel();
+    const bool panelCovered = menuMeetsPanelText(MenuStack::instance().top(), state.controlPanel);
     if (state.hudRenderer != nullptr) state.hudRenderer->render(renderer);
     if (panelCovered) {
         state.controlPanel->renderCovered(renderer);

@@ -8,11 +8,16 @@
 #include "base/Angles.h"
 
 #include <array>
+#include <span>
 
 namespace vorlak {
 
 class AudioDevice;
+class ControlPanel;
+class MenuDialog;
 class SceneIndex;
+struct MenuTextRow;
+struct PanelClearance;
 struct PlayingState;
 
 class FrameRenderer {
@@ -49,9 +54,15 @@ private:
     float frameTime = 0.0f;
 };
 
+/// Whether a menu's lines of text meet what the panel draws over them: a line whose letters reach
+/// down into the panel's own text (the tab labels, the message lines, the radar), or one that the
+/// raised tabs' top edge would strike through.
+bool menuMeetsPanel(std::span<const MenuTextRow> rows, const PanelClearance& panel);
+/// The same for the menu's rows and the panel's layout; false without a menu or a panel.
+bool menuMeetsPanelText(const MenuDialog* menu, ControlPanel* panel);
 /// The overlays of one pass, in window pixels: the heads-up display, the top menu, the panel and,
-/// while a game is joined, the radar. Under a menu whose rows reach down into the panel, the panel
-/// and the radar wait until it closes.
+/// while a game is joined, the radar. Under a menu whose text meets the panel's, the panel and
+/// the radar wait until it closes.
 void renderOverlays();
 /// Every explosion into this frame's scene.
 void queueExplosions(SceneIndex& scene);

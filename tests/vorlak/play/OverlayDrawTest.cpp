@@ -1,19 +1,27 @@
 // The overlays of a frame drawn in a real window and read back while a menu is open: the panel
-// stays under a menu that leaves it room, and waits under one whose rows reach down into it.
+// stays under a menu that leaves it room, and waits under one whose text reaches down into its
+// own: the tab labels, the message lines or the radar.
 
 #include "MenuDrawing.h"
 
+#include "network/NetAddress.h"
 #include "ogl/OpenGl.h"
 #include "render/MainView.h"
 #include "render/ViewRenderer.h"
+#include "vorlak/browser/ServerListMenu.h"
 #include "vorlak/hud/ControlPanel.h"
+#include "vorlak/menus/HUDuiCaption.h"
 #include "vorlak/menus/HelpMenu.h"
+#include "vorlak/menus/MainMenu.h"
+#include "vorlak/menus/MenuKeyHandler.h"
 #include "vorlak/menus/MenuStack.h"
 #include "vorlak/play/FrameRenderer.h"
 #include "vorlak/play/PlayingState.h"
+#include "vorlak/startup/LaunchOptions.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,8 +36,36 @@ constexpr int kHeight = 480;
 /// Lit above 150 in every channel: the panel's white text, not the translucent backdrop.
 constexpr int kBright = 151;
 
+/// A menu of one line of text in the menu font, at the baseline the test gives.
+class OneLineMenu : public MenuDialog {
+public:
+    OneLineMenu() {
+        line.setFont(*MainMenu::getMenuFont());
+        line.setString("Players gather on the server of their group");
+    }
+    MenuKeyHandler* keyHandler() override { return &MenuDefaultKeyHandler::getInstance(); }
+    void onEnter() override {}
+    void onResize(int newWidth, int newHeight) override {
+        MenuDialog::onResize(newWidth, newHeight);
+        // The size of the browser's rows.
+        const float size = static_cast<float>(newHeight) / 36.0f;
+        line.setFontSize(size, size);
+        line.setPosition(0.125f * static_cast<float>(newWidth), baseline);
+    }
+
+    float baseline = 0.0f;
+    HUDuiCaption& line = addControl<HUDuiCaption>();
+};
+
 class OverlayDrawTest : public test::MenuWindowTest {
 protected:
+    void prepare() override {
+        // The browser asks no list server, and its ping goes to a loopback port where nothing answers.
+        currentLaunchOptions().listServerURL.clear();
+        ServerListMenu::setDiscoveryTarget(SocketAddress{NetAddress::fromOctets(127, 0, 0, 1), 9});
+    }
+    void dropMenus() override { browser.reset(); }
+
     void SetUp() override {
         MenuWindowTest::SetUp();
         if (window == nullptr) return;
@@ -55,6 +91,7 @@ protected:
         state.renderer = nullptr;
         state.mainView = nullptr;
         MenuWindowTest::TearDown();
+        ServerListMenu::setDiscoveryTarget(std::nullopt);
         panel.reset();
         renderer.reset();
         view.reset();
@@ -69,6 +106,22 @@ protected:
         return rgb;
     }
 
+    /// The browser on top, its first page holding the servers that have answered so far.
+    ServerListMenu& showServers(int count) {
+        if (!browser) browser = std::make_unique<ServerListMenu>();
+        MenuStack::instance().push(browser.get());
+        for (int i = 0; i < count; ++i) {
+            ServerListItem item;
+            item.name = "server" + std::to_string(i) + ".example.org";
+            item.description = item.name + "; a game of capture the flag with jumping and ricochet";
+            item.ping.serverId.portNetworkOrder = portToNetworkOrder(static_cast<std::uint16_t>(5154 + i));
+            browser->insertServer(item, false);
+        }
+        browser->selectRow(0);
+        return *browser;
+    }
+
+    std::unique_ptr<ServerListMenu> browser;
     std::optional<MainView> view;
     std::optional<ViewRenderer> renderer;
     std::optional<ControlPanel> panel;
@@ -107,6 +160,75 @@ TEST_F(OverlayDrawTest, ThePanelShowsUnderAMenuThatLeavesItRoomAndWaitsUnderOneT
         EXPECT_GT(brightPixels(rgb, kWidth, kHeight, 0, kHeight / 2, kWidth, kHeight, kBright), 100);
         MenuStack::instance().pop();
     }
+}
+
+TEST_F(OverlayDrawTest, ThePanelWaitsOnlyUnderAMenuWhoseTextMeetsItsOwn) {
+    // At radar size 4 the message area and the radar end at 133 and the raised tabs at 163; the tab
+    // labels stand on 143 and their glyphs reach 149. At size 10 the area ends at 181, the tabs at
+    // 211. The browser's rows and the test's line have letters reaching 2.6 below the baseline.
+    ASSERT_EQ(panel->getLayout().messages.y + panel->getLayout().messages.height, 133);
+    enum class Shown { Servers, ControlsHelp, Credits, Line };
+    OneLineMenu line;
+    struct Case {
+        const char* name;
+        int radarSize;
+        Shown shown;
+        /// Servers in the browser, or the line's baseline.
+        float value;
+        bool waits;
+    };
+    const Case cases[] = {
+        {"a page of nine servers", 4, Shown::Servers, 9, false},
+        // Its last row stands on 161.4, the tabs' edge at the foot of its letters.
+        {"a full page of ten", 4, Shown::Servers, 10, false},
+        {"the controls help", 4, Shown::ControlsHelp, 0, true},
+        {"a line whose descenders graze the tabs' top", 4, Shown::Line, 161, false},
+        {"a line above the labels whose descenders reach them", 4, Shown::Line, 151, true},
+        {"a line in the tabs' top that their edge strikes through", 4, Shown::Line, 158, true},
+        // Its last line, the version, stands on 207.7, in the tabs' top.
+        {"the credits beside the larger radar", 10, Shown::Credits, 0, true},
+        // The browser's rows reach the message lines beside the larger radar, however few have
+        // filled in.
+        {"one server beside the larger radar", 10, Shown::Servers, 1, true},
+        {"ten servers beside the larger radar", 10, Shown::Servers, 10, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        renderer->setRadarSize(c.radarSize);
+        panel->layout();
+        switch (c.shown) {
+        case Shown::Servers:
+            showServers(static_cast<int>(c.value));
+            break;
+        case Shown::ControlsHelp:
+            MenuStack::instance().push(HelpMenu::getHelpPage(nullptr, true));
+            break;
+        case Shown::Credits:
+            MenuStack::instance().push(HelpMenu::getHelpPage(nullptr, false));
+            break;
+        case Shown::Line:
+            line.baseline = c.value;
+            MenuStack::instance().push(&line);
+            break;
+        }
+        EXPECT_EQ(menuMeetsPanelText(MenuStack::instance().top(), &*panel), c.waits);
+        MenuStack::instance().pop();
+    }
+}
+
+TEST_F(OverlayDrawTest, AFullPageOfServersKeepsThePanel) {
+    for (int line = 0; line < 3; ++line) panel->addMessage(std::string(200, '#'), 3);
+    ServerListMenu& servers = showServers(10);
+    const auto rgb = drawOverlays("server-page-of-ten");
+    const PanelRect area = panel->getLayout().messages;
+    EXPECT_GT(brightPixels(rgb, kWidth, kHeight, area.x + area.width / 2, area.y, area.x + area.width,
+                           area.y + 30, kBright),
+              100);
+    // The tenth row is drawn, as well as the first.
+    const auto& lastRow = servers.getControls().back();
+    const int rowY = static_cast<int>(lastRow->getY());
+    EXPECT_GT(brightPixels(rgb, kWidth, kHeight, 0, rowY, kWidth, rowY + 10, 100), 100);
+    MenuStack::instance().pop();
 }
 
 TEST_F(OverlayDrawTest, AnOpaquePanelUnderAMenuThatCoversItLeavesABlackStrip) {
