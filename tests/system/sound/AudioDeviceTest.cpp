@@ -165,10 +165,24 @@ TEST(AudioDevice, EndCommandGetsThroughAFullRing) {
     EXPECT_EQ(probe.commands, 170);
 }
 
+/// A streaming device that notes when its thread takes the end command.
+class EndWatchingDevice : public StreamingAudioDevice {
+public:
+    bool takeCommand(std::span<std::byte> command) override {
+        const bool taken = StreamingAudioDevice::takeCommand(command);
+        if (taken && command.size() == SoundCommand::kBytes &&
+            SoundCommand::fromBytes(command.first<SoundCommand::kBytes>()).code == SoundCommandCode::EndMixer)
+            endTaken = true;
+        return taken;
+    }
+
+    std::atomic<bool> endTaken{false};
+};
+
 /// A device over a sound driver that hangs: asked how much is queued, it does not answer until
 /// the test lets it go. It notes when its stream is closed and when its thread takes the end
 /// command.
-class HangingDriverDevice final : public StreamingAudioDevice {
+class HangingDriverDevice final : public EndWatchingDevice {
 public:
     bool isOutputLow() override {
         std::unique_lock lock(mutex);
@@ -176,13 +190,6 @@ public:
         changed.notify_all();
         changed.wait(lock, [this] { return released; });
         return true;
-    }
-    bool takeCommand(std::span<std::byte> command) override {
-        const bool taken = StreamingAudioDevice::takeCommand(command);
-        if (taken && command.size() == SoundCommand::kBytes &&
-            SoundCommand::fromBytes(command.first<SoundCommand::kBytes>()).code == SoundCommandCode::EndMixer)
-            endTaken = true;
-        return taken;
     }
     void waitUntilHung() {
         std::unique_lock lock(mutex);
@@ -197,7 +204,6 @@ public:
     }
 
     std::atomic<int> streamCloses{0};
-    std::atomic<bool> endTaken{false};
 
 protected:
     bool openStream() override { return true; }
@@ -245,16 +251,9 @@ TEST(AudioDevice, StopLeavesAHungAudioThreadRunningAfterFiveSeconds) {
 
 /// A device that is always ready for a chunk and says on the error stream when its stream closes,
 /// and whether its thread had taken the end command by then.
-class ExitWatchDevice final : public StreamingAudioDevice {
+class ExitWatchDevice final : public EndWatchingDevice {
 public:
     bool isOutputLow() override { return true; }
-    bool takeCommand(std::span<std::byte> command) override {
-        const bool taken = StreamingAudioDevice::takeCommand(command);
-        if (taken && command.size() == SoundCommand::kBytes &&
-            SoundCommand::fromBytes(command.first<SoundCommand::kBytes>()).code == SoundCommandCode::EndMixer)
-            endTaken = true;
-        return taken;
-    }
     std::atomic<int> chunks{0};
 
 protected:
@@ -267,9 +266,6 @@ protected:
         ++chunks;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-
-private:
-    std::atomic<bool> endTaken{false};
 };
 
 TEST(AudioDeviceDeathTest, AFatalExitStopsTheAudioThreadFirst) {
