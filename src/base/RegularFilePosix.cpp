@@ -35,9 +35,19 @@ std::error_code lastSystemError() { return {errno, std::generic_category()}; }
 
 // O_NONBLOCK makes the open of a FIFO return at once where a plain open waits for the other end:
 // for reading it opens and fstat then tells what it is; for writing with no reader it fails.
-// O_NOCTTY keeps a terminal from becoming the process's own.
+// O_NOCTTY keeps a terminal from becoming the process's own. No O_CREAT: a file made here would
+// take the umask's access, and the stream's second open of it, which checks access afresh, could
+// then fail on a file left empty.
 int openWithoutWaiting(const fs::path& path, int flags) {
-    return ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    return ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
+// What the name holds, asked without opening it: opening a FIFO, a serial port or a tape drive
+// does something of its own even when it returns at once. Nothing is there: ENOENT.
+std::error_code checkName(const fs::path& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return lastSystemError();
+    return S_ISREG(status.st_mode) ? std::error_code{} : notRegularFileError();
 }
 
 /// A regular file (a link is followed), or the reason it is not.
@@ -61,35 +71,52 @@ fs::path nameOfCheckedFile(int fd, const fs::path& path) {
 }
 
 template <typename Stream>
-bool openChecked(Stream& stream, const fs::path& path, int flags, std::ios::openmode mode,
+bool openStream(Stream& stream, const fs::path& name, std::ios::openmode mode, std::error_code* reason) {
+    errno = 0;
+    stream.open(name, mode);
+    if (stream.is_open()) return true;
+    tell(reason, errno != 0 ? lastSystemError() : std::make_error_code(std::errc::io_error));
+    return false;
+}
+
+bool isMissing(std::error_code error) { return error == std::errc::no_such_file_or_directory; }
+
+// The name is asked first and opened only when it holds a regular file; the open and fstat that
+// follow close the gap in which it could have been replaced. A missing file is made, when one may
+// be, by the stream itself under the path.
+template <typename Stream>
+bool openChecked(Stream& stream, const fs::path& path, int flags, bool mayBeMissing, std::ios::openmode mode,
                  std::error_code* reason) {
+    if (const std::error_code error = checkName(path)) {
+        if (mayBeMissing && isMissing(error)) return openStream(stream, path, mode, reason);
+        tell(reason, error);
+        return false;
+    }
     const Descriptor checked(openWithoutWaiting(path, flags));
     if (checked.get() < 0) {
-        tell(reason, lastSystemError());
+        const std::error_code error = lastSystemError();
+        if (mayBeMissing && isMissing(error)) return openStream(stream, path, mode, reason);
+        tell(reason, error);
         return false;
     }
     if (const std::error_code error = checkRegular(checked.get())) {
         tell(reason, error);
         return false;
     }
-    errno = 0;
-    stream.open(nameOfCheckedFile(checked.get(), path), mode);
-    if (stream.is_open()) return true;
-    tell(reason, errno != 0 ? lastSystemError() : std::make_error_code(std::errc::io_error));
-    return false;
+    return openStream(stream, nameOfCheckedFile(checked.get(), path), mode, reason);
 }
 
 } // namespace
 
 bool openRegularFile(std::ifstream& stream, const fs::path& path, std::ios::openmode mode,
                      std::error_code* reason) {
-    return openChecked(stream, path, O_RDONLY, mode | std::ios::in, reason);
+    return openChecked(stream, path, O_RDONLY, false, mode | std::ios::in, reason);
 }
 
 bool openRegularFile(std::ofstream& stream, const fs::path& path, std::ios::openmode mode,
                      std::error_code* reason) {
     // No O_TRUNC: a file is cut only once it is known to be a regular one, by the stream's open.
-    return openChecked(stream, path, O_WRONLY | O_CREAT, mode | std::ios::out, reason);
+    return openChecked(stream, path, O_WRONLY, true, mode | std::ios::out, reason);
 }
 
 } // namespace vorlak

@@ -12,7 +12,9 @@
 #include <functional>
 #include <future>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace vorlak {
@@ -81,6 +83,60 @@ TEST(RegularFilePosix, AFifoOrADeviceNeitherWaitsNorOpens) {
     std::string text;
     in >> text;
     EXPECT_EQ(text, "kept");
+    fs::remove_all(folder);
+}
+
+TEST(RegularFilePosix, AFifoIsNotEvenOpened) {
+    // Opening a FIFO, a serial port or a tape drive does something of its own, even when the open
+    // returns at once: the name is asked first. The system reports every open of the FIFO.
+    const fs::path folder =
+        fs::temp_directory_path() / ("vorlak-regular-unopened-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path fifo = folder / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK); // so that a writer's open succeeds
+    ASSERT_GE(reader, 0);
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, fifo.c_str(), IN_OPEN), 0);
+
+    std::ifstream in;
+    EXPECT_FALSE(openRegularFile(in, fifo, std::ios::binary));
+    std::ofstream out;
+    EXPECT_FALSE(openRegularFile(out, fifo, std::ios::binary | std::ios::trunc));
+    alignas(inotify_event) char events[4096];
+    EXPECT_LT(::read(watch, events, sizeof events), 1) << "the FIFO was opened";
+    ::close(watch);
+    ::close(reader);
+    fs::remove_all(folder);
+}
+
+TEST(RegularFilePosix, AFileMadeUnderAUmaskThatTakesAwayWritingIsWritten) {
+    // A file made under umask 0277 is read-only for its owner from the start; only the open that
+    // made it may write it. As root the access would not be checked, so the child that makes it
+    // runs as another user.
+    const fs::path folder = fs::temp_directory_path() / ("vorlak-regular-umask-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::all);
+    const fs::path made = folder / "made.tmp";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+        ::umask(0277);
+        std::ofstream out;
+        if (!openRegularFile(out, made, std::ios::binary | std::ios::trunc)) ::_exit(1);
+        out << "written";
+        out.close();
+        ::_exit(out.fail() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(fs::file_size(made), 7u);
     fs::remove_all(folder);
 }
 
