@@ -1,6 +1,7 @@
 #include "base/RegularFile.h"
 
 #include <cerrno>
+#include <string_view>
 
 #include <windows.h>
 
@@ -16,11 +17,41 @@ void tell(std::error_code* reason, std::error_code error) {
 
 enum class NameHolds { Nothing, RegularFile, SomethingElse, Unknown };
 
+// The system turns a device name (in any folder, and on older systems with an extension too)
+// into a path in its device space, "\\.\NUL", when it makes the path full: a rule of strings,
+// asked without opening anything, which a handle on a serial port would. A drive named there,
+// "\\.\C:\", is a disk's file, which the handle check tells.
+bool isDeviceName(const fs::path& path) {
+    wchar_t full[MAX_PATH];
+    const DWORD length = GetFullPathNameW(path.c_str(), MAX_PATH, full, nullptr);
+    if (length == 0 || length >= MAX_PATH) return false;
+    const std::wstring_view name(full, length);
+    const bool onDrive = name.size() >= 7 && name[5] == L':' && (name[6] == L'\\' || name[6] == L'/');
+    return name.starts_with(L"\\\\.\\") && !onDrive;
+}
+
+// The attributes, also asked without a handle, tell a folder, a device and a missing file; they
+// show a device name as a file, so a name they take for a file is asked through a handle.
+NameHolds whatTheAttributesTell(const fs::path& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? NameHolds::Nothing
+                                                                              : NameHolds::Unknown;
+    }
+    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0)
+        return NameHolds::SomethingElse;
+    return NameHolds::Unknown;
+}
+
 // Windows has no FIFO in the file system; its traps are the device names (CON, NUL, COM1), which
 // every folder seems to hold, and the named pipes. std::filesystem takes a device name for a file
-// that is not there, so the system itself is asked: a handle that reads nothing opens any of them
-// without waiting, and tells whether it is a file on a disk.
+// that is not there, so the system itself is asked: by the name and the attributes first, then
+// through a handle that reads nothing, which opens what is left without waiting and tells whether
+// it is a file on a disk.
 NameHolds whatTheNameHolds(const fs::path& path) {
+    if (isDeviceName(path)) return NameHolds::SomethingElse;
+    if (const NameHolds told = whatTheAttributesTell(path); told != NameHolds::Unknown) return told;
     const HANDLE handle = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {

@@ -14,7 +14,8 @@ namespace fs = std::filesystem;
 
 TEST(RegularFileWindows, ADeviceNameOpensNeitherWay) {
     const fs::path folder = fs::temp_directory_path();
-    for (const fs::path& path : {fs::path("NUL"), fs::path("COM1"), folder / "NUL", folder / "nul.txt"}) {
+    // With an extension ("nul.txt") a recent system takes the name for an ordinary file.
+    for (const fs::path& path : {fs::path("NUL"), fs::path("COM1"), fs::path("CON"), folder / "NUL"}) {
         SCOPED_TRACE(path.string());
         std::ifstream in;
         EXPECT_FALSE(openRegularFile(in, path, std::ios::binary));
