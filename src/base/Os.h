@@ -43,4 +43,8 @@ std::string userName();
 /// Makes a file readable and writable by its owner alone. False when that failed.
 bool restrictToOwner(const std::filesystem::path& file);
 
+/// Whether the running user may write the file that is there, by its access. True on Windows,
+/// where the read-only attribute (a file's owner write permission to std::filesystem) says it.
+bool mayWrite(const std::filesystem::path& file);
+
 } // namespace vorlak::os

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -96,6 +97,11 @@ std::string userName() {
 
 bool restrictToOwner(const std::filesystem::path& file) {
     return chmod(file.c_str(), S_IRUSR | S_IWUSR) == 0;
+}
+
+// The effective user's access, which is the one an open for writing is checked against.
+bool mayWrite(const std::filesystem::path& file) {
+    return faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 } // namespace vorlak::os

@@ -60,4 +60,6 @@ bool restrictToOwner(const std::filesystem::path& file) {
     return std::filesystem::is_regular_file(file, error);
 }
 
+bool mayWrite(const std::filesystem::path&) { return true; }
+
 } // namespace vorlak::os

@@ -30,15 +30,17 @@ bool anyPasswordStored() {
 }
 
 // The player's own choice stands: a file without write permission for its owner is not
-// replaced, even by a process that could write it anyway (one run by root). Nor is a name that
-// holds something other than a regular file, such as a folder or a FIFO.
+// replaced, even by a process that could write it anyway (one run by root), nor one that the
+// running user may not write, which a plain write would not change either (another user's file
+// in a folder open to all). Nor is a name that holds something other than a regular file, such as
+// a folder or a FIFO.
 std::error_code whyKeptAsItIs(const std::string& place) {
     namespace fs = std::filesystem;
     std::error_code error;
     const fs::file_status status = fs::status(place, error);
     if (!fs::exists(status)) return {};
     if (!fs::is_regular_file(status)) return notRegularFileError();
-    if ((status.permissions() & fs::perms::owner_write) == fs::perms::none)
+    if ((status.permissions() & fs::perms::owner_write) == fs::perms::none || !os::mayWrite(place))
         return std::make_error_code(std::errc::permission_denied);
     return {};
 }

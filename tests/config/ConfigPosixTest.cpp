@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace vorlak {
@@ -134,6 +135,41 @@ TEST(ConfigFilePosix, WhatIsNoWritableRegularFileIsLeftAsItIsWithOneLine) {
         EXPECT_EQ(read, c.blocked == std::string_view("vorlak19.vkc") && fs::is_regular_file(blocked));
     }
     db.unset("cfK_value", AccessLevel::User);
+}
+
+TEST(ConfigFilePosix, AFileTheUserMayNotWriteIsLeftAsItIsThoughItsFolderIsOpen) {
+    // Root's file, writable by its owner alone, in a folder open to all: another user could put a
+    // new file in its place, where a plain write would fail.
+    if (::geteuid() != 0) GTEST_SKIP() << "making another user's file takes root";
+    testsupport::TempFolder folder;
+    fs::permissions(folder.get(), fs::perms::all);
+    const fs::path path = folder.write("vorlak19.vkc", "set cfU_value old\n");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read);
+    VariableDatabase::instance().set("cfU_value", "new", AccessLevel::User);
+    const std::string before = identity(path);
+    int told[2];
+    ASSERT_EQ(::pipe(told), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::dup2(told[1], STDERR_FILENO);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        ::_exit(ConfigFile::instance().write(path.string()) ? 1 : 0);
+    }
+    ::close(told[1]);
+    std::string line;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(told[0], buffer, sizeof buffer)) > 0;) line.append(buffer, got);
+    ::close(told[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save is refused";
+    EXPECT_EQ(identity(path), before) << "byte for byte and inode for inode";
+    EXPECT_FALSE(fs::exists(path.string() + ".tmp"));
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+    EXPECT_NE(line.find(path.string()), std::string::npos) << line;
+    VariableDatabase::instance().unset("cfU_value", AccessLevel::User);
 }
 
 TEST(DataFileLocatorPosix, AFifoIsPassedOverLikeAMissingFile) {
