@@ -44,18 +44,13 @@ std::error_code makeMissingParents(const fs::path& file) {
         const fs::file_status status = fs::status(folder, error);
         if (fs::exists(status)) {
             if (fs::is_directory(status)) break;
-            error = std::make_error_code(std::errc::not_a_directory);
-            reportUnableToMakeDirectory(error);
-            return error;
+            return std::make_error_code(std::errc::not_a_directory);
         }
         missing.push_back(folder);
         if (folder == folder.root_path() || folder.parent_path() == folder) break;
     }
     for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder) {
-        if (!fs::create_directory(*folder, error) && error) {
-            reportUnableToMakeDirectory(error);
-            return error;
-        }
+        if (!fs::create_directory(*folder, error) && error) return error;
     }
     return {};
 }
@@ -107,7 +102,11 @@ std::unique_ptr<std::ofstream> DataFileLocator::openOutput(std::string_view name
                                                            std::error_code* reason) const {
     if (isAbsolute(name))
         if (const std::error_code error = makeMissingParents(fs::path(std::string(name)))) {
-            if (reason != nullptr) *reason = error;
+            // A caller that asks for the reason tells the player itself, in its own words.
+            if (reason != nullptr)
+                *reason = error;
+            else
+                reportUnableToMakeDirectory(error);
             return nullptr;
         }
     for (const std::string& place : outputPlaces(name))

@@ -30,9 +30,9 @@ public:
 
     /// A relative name opens under <directory> or else under data, never in the working
     /// directory itself. For an absolute name the missing folders are made first; when that
-    /// fails, "Unable to make directory" and the reason go to the error stream and nothing opens.
-    /// The path that opened is stored in openedPath when one is given, and the reason the last
-    /// place tried did not open in reason.
+    /// fails, nothing opens, and "Unable to make directory" and the reason go to the error stream
+    /// unless a reason is asked for. The path that opened is stored in openedPath when one is
+    /// given, and the reason the last place tried did not open in reason.
     std::unique_ptr<std::ofstream> openOutput(std::string_view name, bool binary, bool truncate,
                                               std::string* openedPath = nullptr,
                                               std::error_code* reason = nullptr) const;

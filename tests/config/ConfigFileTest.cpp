@@ -185,6 +185,18 @@ TEST_F(ConfigFileTest, AFileItsOwnerMayNotWriteIsLeftAsItIsAndTheReasonTold) {
     unsetAll("cfR_");
 }
 
+TEST_F(ConfigFileTest, AFolderThatCannotBeMadeIsToldInTheSaveLineAlone) {
+    // A file stands where a folder on the way should be made.
+    folder.write("plain", "a file");
+    const fs::path path = folder / "plain" / "below" / "vorlak19.vkc";
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(file.write(path.string()));
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    EXPECT_THAT(told, HasSubstr(path.string()));
+    EXPECT_EQ(TempFolder::read(folder / "plain"), "a file");
+}
+
 TEST_F(ConfigFileTest, ReadingStopsAtTheEndAndSkipsOverLongLinesAlone) {
     std::istringstream in("set cfE_a 1\n"
                           "set cfE_b " +
