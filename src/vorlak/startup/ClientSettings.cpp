@@ -1,6 +1,7 @@
 #include "vorlak/startup/ClientSettings.h"
 
 #include "base/Os.h"
+#include "config/ConfigFile.h"
 #include "ogl/OpenGl.h"
 #include "vorlak/startup/CommandLine.h"
 #include "vorlak/startup/LaunchOptions.h"
@@ -152,6 +153,20 @@ std::filesystem::path getOwnFilesFolder() {
 }
 
 std::filesystem::path getConfigFileName() { return getOwnFilesFolder() / "vorlak19.vkc"; }
+
+// Saves from before the name was absolute went through the data-file locator, which wrote the
+// relative name under <directory> or data: read once through the locator as before (which finds
+// the one under <directory> only when that is set by now, as the command line comes later), the
+// file is then written in its new place at exit.
+bool readConfigurationFile() {
+    ConfigFile& file = ConfigFile::instance();
+    const std::filesystem::path name = getConfigFileName();
+    if (file.read(name.string())) return true;
+    const std::filesystem::path earlier = os::documentsFolderOrDefault() / "My Vorlak Files" / "vorlak19.vkc";
+    std::error_code error;
+    if (earlier.is_absolute() || std::filesystem::exists(name, error) || error) return false;
+    return file.read(earlier.string());
+}
 
 std::filesystem::path getCacheDirName() { return getOwnFilesFolder() / "cache"; }
 

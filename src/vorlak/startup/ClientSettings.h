@@ -67,6 +67,11 @@ std::filesystem::path getOwnFilesFolder();
 /// The configuration file: "vorlak19.vkc" in the folder of the player's own files.
 std::filesystem::path getConfigFileName();
 
+/// Reads the configuration file; where it is not there, the file that the same settings saved
+/// under a relative name while the folder of the player's own files had one. True when a file
+/// was read.
+bool readConfigurationFile();
+
 /// The folder of the world cache and the server list cache: "cache" in that folder.
 std::filesystem::path getCacheDirName();
 

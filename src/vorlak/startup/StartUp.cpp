@@ -110,7 +110,7 @@ void takeCallsignFromEnvironment(LaunchOptions& options) {
 bool readConfiguration() {
     registerBuiltinCommands();
     loadClientDefaults();
-    const bool present = ConfigFile::instance().read(getConfigFileName().string());
+    const bool present = readConfigurationFile();
     setUpKeyBindings(present);
     KnownServerCache::instance().load();
     return present;

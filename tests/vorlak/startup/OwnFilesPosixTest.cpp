@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -62,6 +63,25 @@ TEST_F(OwnFilesWithoutHome, GoUnderTheWorkingDirectoryAndAreReadWhereTheyAreWrit
     ASSERT_TRUE(ConfigFile::instance().read(getConfigFileName().string()));
     EXPECT_EQ(db.get("ofH_kept"), "across runs");
     db.unset("ofH_kept", AccessLevel::User);
+}
+
+TEST_F(OwnFilesWithoutHome, AFileSavedUnderDataBeforeIsReadUntilOneIsWrittenInItsPlace) {
+    // Saves under the relative name went to data, through the data-file locator.
+    registerBuiltinCommands();
+    VariableDatabase& db = VariableDatabase::instance();
+    fs::create_directories(work / "data" / "My Vorlak Files");
+    std::ofstream(work / "data" / "My Vorlak Files" / "vorlak19.vkc") << "set ofE_from earlier\n";
+    EXPECT_TRUE(readConfigurationFile());
+    EXPECT_EQ(db.get("ofE_from"), "earlier");
+
+    ASSERT_TRUE(ConfigFile::instance().write(getConfigFileName().string()));
+    db.set("ofE_from", "changed", AccessLevel::User);
+    EXPECT_TRUE(readConfigurationFile());
+    EXPECT_EQ(db.get("ofE_from"), "earlier") << "from the file in its new place";
+    std::ofstream(work / "data" / "My Vorlak Files" / "vorlak19.vkc") << "set ofE_from overlooked\n";
+    EXPECT_TRUE(readConfigurationFile());
+    EXPECT_EQ(db.get("ofE_from"), "earlier");
+    db.unset("ofE_from", AccessLevel::User);
 }
 
 } // namespace
