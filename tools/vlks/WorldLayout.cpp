@@ -7,6 +7,7 @@
 #include "base/Angles.h"
 
 #include "base/Random.h"
+#include "base/RegularFile.h"
 #include "base/WireReader.h"
 #include "network/MessageCode.h"
 
@@ -370,10 +371,8 @@ std::variant<WorldLayout, WorldFileError> parseTextWorld(std::string_view text) 
 }
 
 std::variant<WorldLayout, WorldFileError> readTextWorld(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return WorldFileError{0, "cannot open the file"};
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return WorldFileError{0, "cannot open the file"};
+    std::ifstream file;
+    if (!openRegularFile(file, path, std::ios::binary)) return WorldFileError{0, "cannot open the file"};
     std::ostringstream text;
     text << file.rdbuf();
     return parseTextWorld(text.str());
