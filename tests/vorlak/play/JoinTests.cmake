@@ -1,5 +1,8 @@
 # The world cache and its download, apart from any server.
 vorlak_test(world_cache_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/WorldCacheTest.cpp LIBRARIES vorlak_game)
+if(NOT WIN32)
+    target_sources(world_cache_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/WorldCachePosixTest.cpp)
+endif()
 
 # The server's messages applied to a joined game without a server or a window.
 vorlak_test(server_message_tests
