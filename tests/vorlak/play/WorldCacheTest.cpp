@@ -129,6 +129,28 @@ TEST_F(WorldCacheFolderTest, StoredWorldsReadBackAndTemporaryOnesAreDatedBack) {
     pruneWorldCacheFolder(folder, 0);
 }
 
+TEST_F(WorldCacheFolderTest, AFileLargerThanADownloadMayBeIsNotCached) {
+    // Sparse files, cheap to make: the largest world a download takes is read, one byte more is
+    // not.
+    std::filesystem::create_directories(folder);
+    struct Case {
+        std::uintmax_t size;
+        bool cached;
+    };
+    for (const Case& c :
+         {Case{WorldDownload::kMaxWorldSize, true}, Case{WorldDownload::kMaxWorldSize + 1u, false}}) {
+        SCOPED_TRACE(c.size);
+        const auto path = folder / "big.vwc";
+        std::ofstream{path};
+        std::filesystem::resize_file(path, c.size);
+        const auto world = readCachedWorld(path);
+        EXPECT_EQ(world.has_value(), c.cached);
+        if (world) {
+            EXPECT_EQ(world->size(), c.size);
+        }
+    }
+}
+
 TEST_F(WorldCacheFolderTest, PruningAFolderRemovesTheLeastRecentlyUsedUntilTheRestFits) {
     // Three worlds of 60000 bytes against the default limit: the one dated back goes first, then
     // one of the two others, and one is kept.
