@@ -30,6 +30,8 @@ public:
     /// time and kills it after that. The exit code, or -1 when it had to be killed.
     int stop(int waitMs);
     int stop(int waitMs, int signalNumber);
+    /// Sends the signal and goes on at once.
+    void sendSignal(int signalNumber);
     /// What the program's descriptor refers to, as the system lists it ("/dev/null",
     /// "socket:[...]"); empty when it is closed or the system does not tell.
     std::string descriptorTarget(int fd) const;

@@ -82,6 +82,10 @@ int ChildProgram::stop(int waitMs, int signalNumber) {
     return -1;
 }
 
+void ChildProgram::sendSignal(int signalNumber) {
+    if (id_ > 0) kill(static_cast<pid_t>(id_), signalNumber);
+}
+
 std::string ChildProgram::descriptorTarget(int fd) const {
     if (id_ <= 0) return {};
     std::error_code error;

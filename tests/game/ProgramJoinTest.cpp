@@ -71,6 +71,22 @@ public:
         return false;
     }
     int stop(int signalNumber = SIGTERM) { return program_.stop(20000, signalNumber); }
+    void sendSignal(int signalNumber) { program_.sendSignal(signalNumber); }
+    /// Sends the signal again and again, as an impatient player presses Ctrl-C, until the program
+    /// ends; its exit code, or -1 when it has to be killed.
+    int signalUntilExit(int signalNumber) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(20000);
+        int exitCode = -1;
+        while (!program_.waitForExit(0, exitCode)) {
+            if (std::chrono::steady_clock::now() > until) {
+                program_.stop(5000, SIGKILL);
+                return -1;
+            }
+            program_.sendSignal(signalNumber);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return exitCode;
+    }
 
     /// The data the program runs with: the built data unless a test gives another folder.
     std::filesystem::path dataDirectory = VORLAK_DATA_DIRECTORY;
@@ -468,6 +484,28 @@ TEST_F(ProgramJoinTest, AnInterruptOrAClosedTerminalQuitsAsTerminationDoes) {
         server.send(toClient::Message{kServerPlayerId, kAllPlayersId, "joined"});
         ASSERT_TRUE(run.waitFor("joined")) << run.output();
         EXPECT_EQ(run.stop(signalNumber), 0) << "signal " << signalNumber;
+        const std::string config = readWhole(run.configFile());
+        EXPECT_NE(config.find("set callsign me\n"), std::string::npos) << config;
+    }
+}
+
+TEST_F(ProgramJoinTest, ASecondInterruptOrHangUpWhileTheExitSavesDoesNotCutTheSaveShort) {
+    // A player presses Ctrl-C again when the first seems slow. The others come once the game has
+    // left the server, which it does at the start of its exit, before the save, and go on to its
+    // end.
+    for (const int signalNumber : {SIGINT, SIGHUP}) {
+        ProgramRun run(home / std::to_string(signalNumber));
+        std::ofstream(run.configFile()) << "set email me@here\nset callsign before\n";
+        test::ScriptedServer server(test::Greeting::standard(kMe));
+        ASSERT_TRUE(join(server, run));
+        server.send(toClient::Message{kServerPlayerId, kAllPlayersId, "joined"});
+        ASSERT_TRUE(run.waitFor("joined")) << run.output();
+        run.sendSignal(signalNumber);
+        std::optional<test::Frame> frame;
+        do frame = server.receiveFrame(kWaitMs);
+        while (frame && frame->code != toWire(MessageCode::Exit));
+        ASSERT_TRUE(frame) << "no exit message\n" << run.output();
+        EXPECT_EQ(run.signalUntilExit(signalNumber), 0) << "signal " << signalNumber;
         const std::string config = readWhole(run.configFile());
         EXPECT_NE(config.find("set callsign me\n"), std::string::npos) << config;
     }

@@ -89,7 +89,8 @@ void showErrorInPanel(const char* message) {
 
 // Signals: a crash first gives the screen its desktop mode back; the system's requests to quit
 // (termination, an interrupt, a closed terminal or console) end the game as the quit command does,
-// so that what was changed in this run is saved.
+// so that what was changed in this run is saved. Only the crash handlers are removed at the end of
+// play: the quit requests stay routed while the exit saves.
 
 void handleFatalSignal(int signalNumber) {
     std::signal(signalNumber, SIG_DFL);
@@ -106,7 +107,6 @@ void installSignalHandlers() {
 
 void removeSignalHandlers() {
     for (int signalNumber : {SIGILL, SIGSEGV, SIGABRT}) std::signal(signalNumber, SIG_DFL);
-    removeQuitSignals();
 }
 
 /// Shows or clears the help of the user's flag when "displayFlagHelp" changes.

@@ -6,10 +6,13 @@
 
 namespace vorlak {
 
-/// Routes the system's quit requests to the quit request of the frame loop.
+/// Routes the system's quit requests to the quit request of the frame loop for the rest of the
+/// run: a request that comes while the exit saves (a second Ctrl-C, a hang-up) only asks again for
+/// the exit under way, and does not cut the save short.
 void installQuitSignals();
 
-/// Gives the system's quit requests back their handling from before the install.
-void removeQuitSignals();
+/// The exit has written the configuration. A system that ends the process once a quit request is
+/// handled (a closing console) waits until this is called, at most a few seconds.
+void markExitSaved();
 
 } // namespace vorlak

@@ -14,10 +14,6 @@ namespace {
 
 constexpr std::array kQuitSignals{SIGTERM, SIGINT, SIGHUP};
 
-/// The actions that the install replaced, given back by the removal.
-std::array<struct sigaction, kQuitSignals.size()> previousActions{};
-bool installed = false;
-
 void onQuitSignal(int) { requestQuit(); }
 
 /// A launcher that ignores interrupts or hang-ups (a background start, nohup) wants the game to
@@ -34,19 +30,14 @@ void installQuitSignals() {
     sigemptyset(&action.sa_mask);
     // A read or a wait that the signal breaks into goes on; the frame loop sees the request.
     action.sa_flags = SA_RESTART;
-    for (std::size_t i = 0; i < kQuitSignals.size(); ++i) {
-        const int signalNumber = kQuitSignals[i];
-        sigaction(signalNumber, nullptr, &previousActions[i]);
-        if (!keepsIgnoring(signalNumber, previousActions[i])) sigaction(signalNumber, &action, nullptr);
+    for (const int signalNumber : kQuitSignals) {
+        struct sigaction previous {};
+        sigaction(signalNumber, nullptr, &previous);
+        if (!keepsIgnoring(signalNumber, previous)) sigaction(signalNumber, &action, nullptr);
     }
-    installed = true;
 }
 
-void removeQuitSignals() {
-    if (!installed) return;
-    for (std::size_t i = 0; i < kQuitSignals.size(); ++i)
-        sigaction(kQuitSignals[i], &previousActions[i], nullptr);
-    installed = false;
-}
+// A signal ends nothing by itself here: the exit goes on at its own pace.
+void markExitSaved() {}
 
 } // namespace vorlak

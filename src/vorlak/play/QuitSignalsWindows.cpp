@@ -13,9 +13,13 @@ namespace vorlak {
 
 namespace {
 
-/// How long a closing console waits for the game to save and exit. The system ends the process
-/// once the handler returns, and by itself 5 s after the close, so this stays under that.
+/// How long a closing console waits for the game to save. The system ends the process once the
+/// handler returns, and by itself 5 s after the close, so this stays under that.
 constexpr DWORD kCloseGraceMs = 4500;
+
+/// Set by the exit once the configuration is written. Never closed: a handler may wait on it until
+/// the process ends.
+HANDLE exitSaved = nullptr;
 
 void onQuitSignal(int signalNumber) {
     std::signal(signalNumber, onQuitSignal);
@@ -32,9 +36,8 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
         return TRUE;
     case CTRL_CLOSE_EVENT:
         requestQuit();
-        // The game's exit ends this thread with the process, normally long before the wait is
-        // over.
-        Sleep(kCloseGraceMs);
+        // The return lets the system end the process, so it waits for the exit's save.
+        if (exitSaved != nullptr) WaitForSingleObject(exitSaved, kCloseGraceMs);
         return TRUE;
     default:
         return FALSE;
@@ -44,14 +47,16 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
 } // namespace
 
 void installQuitSignals() {
+    if (exitSaved == nullptr) exitSaved = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     std::signal(SIGTERM, onQuitSignal);
-    // Without a console no event ever comes.
+    // Without a console no event ever comes. The handler stays to the end of the process:
+    // removing it would wait for a close event's handler, which the system follows with the end
+    // of the process.
     SetConsoleCtrlHandler(onConsoleEvent, TRUE);
 }
 
-void removeQuitSignals() {
-    SetConsoleCtrlHandler(onConsoleEvent, FALSE);
-    std::signal(SIGTERM, SIG_DFL);
+void markExitSaved() {
+    if (exitSaved != nullptr) SetEvent(exitSaved);
 }
 
 } // namespace vorlak

@@ -32,6 +32,7 @@
 #include "vorlak/menus/StartServerMenu.h"
 #include "vorlak/play/PlayingStart.h"
 #include "vorlak/play/PlayingState.h"
+#include "vorlak/play/QuitSignals.h"
 #include "vorlak/scenery/SkyClockAlmanac.h"
 #include "vorlak/startup/ClientSettings.h"
 #include "vorlak/startup/CommandLine.h"
@@ -564,6 +565,7 @@ void Client::prepareOpenGl() {
 void Client::shutDown() {
     saveSettings(display.get(), *renderer, startOptions, switches);
     ConfigFile::instance().write(getConfigFileName().string());
+    markExitSaved(); // a closing console lets the system end the process from here on
     playingState().activeWordFilter = nullptr;
     wordFilter.reset();
     display->setDefaultResolution();

@@ -23,7 +23,6 @@ TEST(QuitSignalsWindows, TheConsolesCtrlCAsksToQuit) {
     // The event comes on a thread of its own.
     for (int wait = 0; wait < 100 && !isQuitRequested(); ++wait) Sleep(50);
     EXPECT_TRUE(isQuitRequested());
-    removeQuitSignals();
 }
 
 } // namespace
