@@ -1,5 +1,6 @@
 #include "system/sound/Sound.h"
 
+#include "base/Timestamp.h"
 #include "config/VariableDatabase.h"
 #include "system/AudioDevice.h"
 #include "system/sound/SoundCommand.h"
@@ -69,6 +70,8 @@ void stopSoundAtExit() { stopSound(); }
 /// the platform's sound thread behind it, is closed while the process is still whole. After the
 /// stop at the end of main this finds nothing running.
 void stopSoundAtExitToo() {
+    // The mixer reads the clock until the stop: made before the registration, it outlives the handler.
+    static_cast<void>(Timestamp::getCurrent());
     static const bool registered = std::atexit(stopSoundAtExit) == 0;
     static_cast<void>(registered);
 }
