@@ -93,9 +93,10 @@ TEST_F(ProgramExitTest, AMissingFontIsNamedAndAMissingDataFolderOnlyWhenItIsMiss
 
 TEST_F(ProgramExitTest, AFatalExitWhileSoundPlaysLeavesTheAudioThreadNothingFreed) {
     // The heads-up display needs this font once sound has started; the race with the exit's
-    // clean-up is lost only now and then, so the runs are many, a few at a time.
+    // clean-up is lost only now and then (about one run in eight without the stop at exit), so the
+    // runs are many, a few at a time: 48 all miss it less than once in 500.
     std::filesystem::remove(data / "timesbr.png");
-    constexpr int kRuns = 24;
+    constexpr int kRuns = 48;
     constexpr int kAtOnce = 4;
     for (int first = 0; first < kRuns; first += kAtOnce) {
         std::array<test::ChildProgram, kAtOnce> programs;
