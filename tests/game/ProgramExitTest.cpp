@@ -10,6 +10,7 @@
 #include <array>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace vorlak {
 namespace {
@@ -33,7 +34,8 @@ class ProgramExitTest : public ::testing::Test {
 protected:
     void SetUp() override {
         root = std::filesystem::temp_directory_path() /
-               ("vorlak-exit-" + std::to_string(randomValue()) + std::to_string(randomValue()));
+               ("vorlak-exit-" + std::to_string(getpid()) + "-" + std::to_string(randomValue()) +
+                std::to_string(randomValue()));
         data = root / "data";
         std::filesystem::create_directories(root / "work");
         std::filesystem::copy(VORLAK_DATA_DIRECTORY, data, std::filesystem::copy_options::recursive);

@@ -18,6 +18,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace vorlak {
 namespace {
@@ -106,7 +107,8 @@ class ProgramJoinTest : public ::testing::Test {
 protected:
     void SetUp() override {
         home = std::filesystem::temp_directory_path() /
-               ("vorlak-game-" + std::to_string(randomValue()) + std::to_string(randomValue()));
+               ("vorlak-game-" + std::to_string(getpid()) + "-" + std::to_string(randomValue()) +
+                std::to_string(randomValue()));
         std::filesystem::create_directories(home);
         hash = "gametest" + std::to_string(randomValue());
     }

@@ -2,7 +2,8 @@
 # Runs a test program on a terminal of its own, where Wine gives a Windows program a console:
 #   run-on-a-terminal.sh <output file> <command>...
 # It passes when the program's tests passed, as its output tells: under Wine a program that the
-# console's Ctrl-C ends exits with 0 all the same. Exit code 77 (skipped) without `script`.
+# console's Ctrl-C ends exits with 0 all the same. At least one test must have run, and none may
+# have failed. Exit code 77 (skipped) without `script`.
 set -eu
 output=$1
 shift
@@ -13,4 +14,4 @@ for word in "$@"; do
 done
 VORLAK_TEST_CONSOLE=1 script -qec "$line >'$output' 2>&1" /dev/null </dev/null >/dev/null || true
 cat "$output"
-grep -q '^\[  PASSED  \]' "$output"
+grep -q '^\[  PASSED  \] [1-9]' "$output" && ! grep -q '^\[  FAILED  \]' "$output"
