@@ -301,12 +301,28 @@ PanelClearance ControlPanel::clearance() {
     if (!laidOut) layout();
     const PanelRect& area = placement.messages;
     const PanelRect& square = placement.radar;
-    // The message lines are clipped to the area's top, which the radar's square shares.
-    const auto areaTop = static_cast<float>(std::max(area.y + area.height, square.y + square.height));
-    if (renderer.panelOpacity() == 1.0f)
-        return {std::max(areaTop, static_cast<float>(view.getHeight() - view.getViewHeight())), 0.0f};
-    const float labelsTop = tabLabelBaseline(kTabRaise) + font.getAscent();
-    return {std::max(areaTop, labelsTop), static_cast<float>(area.y + area.height) + kTabRaise};
+    // The message lines are clipped to the area's top; the outlines lie in the columns beside the
+    // areas.
+    const PanelArea radarArea{static_cast<float>(square.x - 1),
+                              static_cast<float>(square.x + square.width + 1),
+                              static_cast<float>(square.y + square.height)};
+    const PanelArea messageArea{static_cast<float>(area.x - 1), static_cast<float>(area.x + area.width + 1),
+                                static_cast<float>(area.y + area.height)};
+    if (renderer.panelOpacity() == 1.0f) {
+        constexpr float kWhole = std::numeric_limits<float>::infinity();
+        const float stripTop = static_cast<float>(view.getHeight() - view.getViewHeight());
+        return {{{-kWhole, kWhole, std::max({radarArea.top, messageArea.top, stripTop})}}, {}};
+    }
+    const auto areaLeft = static_cast<float>(area.x);
+    float labelsRight = areaLeft;
+    for (std::size_t tab = 0; tab < kTabLabels.size(); ++tab)
+        labelsRight =
+            std::max(labelsRight, areaLeft + kTabLabelX[tab] + font.getStringWidth(kTabLabels[tab]));
+    const PanelArea labels{areaLeft + kTabLabelX.front(), labelsRight,
+                           tabLabelBaseline(kTabRaise) + font.getAscent()};
+    const PanelArea tabsEdge{areaLeft, areaLeft + kTabWidth * static_cast<float>(PanelMessageLog::kTabCount),
+                             messageArea.top + kTabRaise};
+    return {{radarArea, messageArea, labels}, tabsEdge};
 }
 
 void ControlPanel::renderCovered(const ViewRenderer& frameRenderer) const {

@@ -42,16 +42,26 @@ struct PanelLayout {
     int lineCapacity = 1;
 };
 
-/// What the panel draws that a menu's text, drawn before it, must keep clear of, in pixels from the
-/// view's bottom.
+/// A part of what the panel draws: from left to right across, and from the bottom up to its top,
+/// in pixels from the view's lower left.
+struct PanelArea {
+    float left = 0.0f;
+    float right = 0.0f;
+    float top = 0.0f;
+    /// Whether anything between the two edges given lies across the area.
+    bool spans(float from, float to) const { return from < right && to > left; }
+};
+
+/// What the panel draws that a menu's text, drawn before it, must keep clear of.
 struct PanelClearance {
-    /// How high the panel's own text reaches: the message lines, the radar and, over a translucent
-    /// panel, the tops of the tab labels' glyphs; the raised tabs' empty top above the labels only
-    /// darkens what it covers. An opaque panel clears its whole strip below the 3-D view.
-    float textTop = 0.0f;
-    /// The top edge of a translucent panel's raised tabs, whose outline runs along it; 0 for an
-    /// opaque panel.
-    float tabsTop = 0.0f;
+    /// Where the panel's own text stands: the radar and the message lines up to their area's top
+    /// and, over a translucent panel, the tab labels up to their glyphs' tops; the raised tabs'
+    /// empty top above the labels only darkens what it covers. An opaque panel clears its whole
+    /// strip below the 3-D view, across the whole width.
+    std::vector<PanelArea> text;
+    /// The top edge of a translucent panel's raised tabs, whose outline runs along it; spanning
+    /// nothing for an opaque panel.
+    PanelArea tabsEdge;
 };
 
 /// Lays the panel out in a view of width x height whose 3-D picture is viewHeight high. An opaque

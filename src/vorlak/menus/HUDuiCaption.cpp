@@ -49,4 +49,8 @@ void HUDuiCaption::drawContent() {
     getFont().drawString(getString(), getX(), getY(), 0.0f);
 }
 
+float HUDuiCaption::contentWidth() const {
+    return getFont().isValid() ? getFont().getStringWidth(getString()) : 0.0f;
+}
+
 } // namespace vorlak

@@ -31,6 +31,7 @@ public:
 
 protected:
     void drawContent() override;
+    float contentWidth() const override;
 
 private:
     std::string text;

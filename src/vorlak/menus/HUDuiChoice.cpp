@@ -1,5 +1,6 @@
 #include "vorlak/menus/HUDuiChoice.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace vorlak {
@@ -60,6 +61,14 @@ void HUDuiChoice::drawContent() {
     if (!getFont().isValid() || index < 0 || list.empty()) return;
     setTextColor();
     getFont().drawString(localText(list[static_cast<std::size_t>(index)]), getX(), getY(), 0.0f);
+}
+
+float HUDuiChoice::contentWidth() const {
+    if (!getFont().isValid()) return 0.0f;
+    float widest = 0.0f;
+    for (const std::string& entry : list)
+        widest = std::max(widest, getFont().getStringWidth(localText(entry)));
+    return widest;
 }
 
 } // namespace vorlak

@@ -29,6 +29,8 @@ public:
 
 protected:
     void drawContent() override;
+    /// The widest entry, so that stepping through the list does not change it.
+    float contentWidth() const override;
 
 private:
     int index = -1;

@@ -13,17 +13,25 @@ void HUDuiImageCaption::setTexture(const Texture& newTexture) {
     texture = newTexture;
 }
 
+bool HUDuiImageCaption::drawsPicture() const {
+    return Texture::getFilter() != 0 && state.isTextured() && texture.isValid() && texture.getHeight() > 0;
+}
+
+float HUDuiImageCaption::pictureWidth() const {
+    return static_cast<float>(texture.getWidth()) * getFont().getHeight() /
+           static_cast<float>(texture.getHeight());
+}
+
 void HUDuiImageCaption::drawContent() {
     const OpenGLTexFont& font = getFont();
-    if (Texture::getFilter() == 0 || !state.isTextured() || !texture.isValid() || texture.getHeight() <= 0) {
+    if (!drawsPicture()) {
         HUDuiCaption::drawContent();
         return;
     }
     if (!font.isValid()) return;
     const float fh = font.getHeight();
     const float bottom = getY() - font.getDescent();
-    const float right =
-        getX() + static_cast<float>(texture.getWidth()) * fh / static_cast<float>(texture.getHeight());
+    const float right = getX() + pictureWidth();
     state.setState();
     glColor3f(1.0f, 1.0f, 1.0f);
     beginPrimitive(GL_QUADS, "HUDui", __LINE__);
@@ -36,6 +44,11 @@ void HUDuiImageCaption::drawContent() {
     glTexCoord2f(0.0f, 1.0f);
     glVertex2f(getX(), bottom + fh);
     endPrimitive("HUDui", __LINE__);
+}
+
+float HUDuiImageCaption::contentWidth() const {
+    if (!drawsPicture()) return HUDuiCaption::contentWidth();
+    return getFont().isValid() ? pictureWidth() : 0.0f;
 }
 
 } // namespace vorlak

@@ -15,8 +15,14 @@ public:
 
 protected:
     void drawContent() override;
+    float contentWidth() const override;
 
 private:
+    /// The picture stands in for the text only while texturing is on and the picture is there.
+    bool drawsPicture() const;
+    /// One font height high, in the picture's own proportions.
+    float pictureWidth() const;
+
     DrawState state;
     Texture texture;
 };

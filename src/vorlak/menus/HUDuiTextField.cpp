@@ -83,4 +83,9 @@ void HUDuiTextField::drawContent() {
     }
 }
 
+float HUDuiTextField::contentWidth() const {
+    const OpenGLTexFont& font = getFont();
+    return font.isValid() ? font.getStringWidth(text) + font.getStringWidth("_") : 0.0f;
+}
+
 } // namespace vorlak

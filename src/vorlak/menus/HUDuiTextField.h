@@ -28,6 +28,8 @@ public:
 
 protected:
     void drawContent() override;
+    /// The text and the cursor after it.
+    float contentWidth() const override;
 
 private:
     bool handleSpecialKey(SpecialKey code);

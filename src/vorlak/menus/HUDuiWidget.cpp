@@ -7,6 +7,7 @@
 #include "ogl/TextureLibrary.h"
 #include "vorlak/menus/HUDui.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -53,6 +54,8 @@ float focusArrowSize(float ascent) {
 float labelStartX(float x, float labelWidth, float labelTextWidth) {
     return x - (labelWidth > labelTextWidth ? labelWidth : labelTextWidth);
 }
+
+float focusArrowRoom(float arrowSize) { return std::floor(1.5f * arrowSize); }
 
 void FocusArrowAnimation::advance(const Timestamp& now, int frames) {
     if (now - time <= kArrowFrameSeconds) return;
@@ -145,6 +148,13 @@ void HUDuiWidget::measureLabel() {
     labelTextWidth = text.empty() ? 0.0f : font.getStringWidth(text) + font.getStringWidth("99");
 }
 
+float HUDuiWidget::leftEdge() const {
+    // The plain triangle drawn without the arrow's picture reaches no further than the picture.
+    const float arrowStart = showFocus ? x - focusArrowRoom(arrowSize) : x;
+    if (!font.isValid() || getLabel().empty()) return arrowStart;
+    return std::min(arrowStart, labelStartX(x, labelWidth, labelTextWidth));
+}
+
 void HUDuiWidget::setTextColor() const {
     if (hasFocus())
         glColor3f(1.0f, 1.0f, 1.0f);
@@ -176,7 +186,7 @@ void HUDuiWidget::drawFocusArrow() const {
         const float du = 1.0f / static_cast<float>(frames);
         const float su = static_cast<float>(shared.animation.frame % frames) / static_cast<float>(frames);
         const float sv = static_cast<float>(shared.animation.frame / frames);
-        const float s = std::floor(1.5f * arrowSize);
+        const float s = focusArrowRoom(arrowSize);
         const float d = -0.2f * s;
         shared.state.setState();
         glColor3f(1.0f, 1.0f, 1.0f);

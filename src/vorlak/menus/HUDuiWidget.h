@@ -22,6 +22,8 @@ namespace vorlak {
 float focusArrowSize(float ascent);
 /// Where a label starts: it ends at least its own reserved room left of x; a larger label width wins.
 float labelStartX(float x, float labelWidth, float labelTextWidth);
+/// How far left of x the focus arrow's picture reaches, for an arrow of the size given.
+float focusArrowRoom(float arrowSize);
 
 /// The frame of the arrow's strip: one step per 0.07 s at most, however often it is drawn.
 struct FocusArrowAnimation {
@@ -74,6 +76,12 @@ public:
     void setFocus();
     void setShowFocus(bool on) { showFocus = on; }
     float getArrowSize() const { return arrowSize; }
+    /// Where the control's drawing starts, in window pixels: its label or the focus arrow's room,
+    /// which counts whether or not the control has the focus, so that the focus moving does not
+    /// change it.
+    float leftEdge() const;
+    /// Where its content ends, in window pixels.
+    float rightEdge() const { return x + contentWidth(); }
 
     /// Arrow, colour, label and content.
     void draw();
@@ -89,6 +97,8 @@ protected:
     /// Called after anything that changes what is measured: re-sizes the arrow and the label.
     virtual void fontChanged();
     virtual void drawContent() = 0;
+    /// How far right of x the content is drawn.
+    virtual float contentWidth() const = 0;
 
     /// The focused or unfocused colour.
     void setTextColor() const;

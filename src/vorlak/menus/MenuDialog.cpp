@@ -51,15 +51,14 @@ std::vector<MenuTextRow> MenuDialog::shownRows() const {
         if (caption != nullptr && dynamic_cast<const HUDuiImageCaption*>(caption) == nullptr &&
             !caption->holdsItsRow() && caption->getString().empty() && caption->getLabel().empty())
             continue;
-        rows.push_back({control->getY(), control->getFont().getDescent()});
+        // A held row counts its whole room, filled or not, so that its text coming and going does
+        // not change what the menu takes.
+        const bool held = caption != nullptr && caption->holdsItsRow();
+        const float right =
+            held ? std::max(static_cast<float>(width), control->rightEdge()) : control->rightEdge();
+        rows.push_back({control->getY(), control->getFont().getDescent(), control->leftEdge(), right});
     }
     return rows;
-}
-
-float MenuDialog::lowestRow() const {
-    float lowest = static_cast<float>(height);
-    for (const MenuTextRow& row : shownRows()) lowest = std::min(lowest, row.bottom());
-    return lowest;
 }
 
 } // namespace vorlak

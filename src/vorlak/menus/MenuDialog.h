@@ -17,11 +17,13 @@ namespace vorlak {
 class HUDuiCaption;
 class MenuKeyHandler;
 
-/// Where a line of a menu's text stands, in window pixels from the bottom: its baseline and how far
-/// its letters reach below it.
+/// Where a line of a menu's text stands, in window pixels from the lower left: its baseline, how
+/// far its letters reach below it, and where it starts and ends across.
 struct MenuTextRow {
     float baseline = 0.0f;
     float descent = 0.0f;
+    float left = 0.0f;
+    float right = 0.0f;
     float bottom() const { return baseline - descent; }
 };
 
@@ -64,12 +66,10 @@ public:
 
     /// Every control, in order.
     void render();
-    /// Every control that shows anything, as a line of text; a caption that holds its row counts
-    /// while it is empty.
+    /// Every control that shows anything, as a line of text from its label or the focus arrow's
+    /// room to the end of its content. A caption that holds its row counts while it is empty and
+    /// reaches the menu's right edge, the widest its text can be.
     std::vector<MenuTextRow> shownRows() const;
-    /// The bottom of the lowest of them, in window pixels from the bottom; the menu's height when
-    /// none shows anything.
-    float lowestRow() const;
 
     int getWidth() const { return width; }
     int getHeight() const { return height; }

@@ -378,9 +378,13 @@ void FrameRenderer::draw(float dt) {
 
 bool menuMeetsPanel(std::span<const MenuTextRow> rows, const PanelClearance& panel) {
     return std::any_of(rows.begin(), rows.end(), [&](const MenuTextRow& row) {
+        const auto reaches = [&](const PanelArea& area) {
+            return area.spans(row.left, row.right) && row.bottom() < area.top;
+        };
         // The tabs' outline may cross a row at the foot of its letters, no higher above the
         // baseline than the descenders reach below it; higher up it strikes the letters through.
-        return row.bottom() < panel.textTop || row.baseline + row.descent < panel.tabsTop;
+        return std::any_of(panel.text.begin(), panel.text.end(), reaches) ||
+               (panel.tabsEdge.spans(row.left, row.right) && row.baseline + row.descent < panel.tabsEdge.top);
     });
 }
 

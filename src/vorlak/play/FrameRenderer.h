@@ -55,8 +55,8 @@ private:
 };
 
 /// Whether a menu's lines of text meet what the panel draws over them: a line whose letters reach
-/// down into the panel's own text (the tab labels, the message lines, the radar), or one that the
-/// raised tabs' top edge would strike through.
+/// down into the panel's own text (the tab labels, the message lines, the radar) where it lies
+/// across it, or one that the raised tabs' top edge would strike through.
 bool menuMeetsPanel(std::span<const MenuTextRow> rows, const PanelClearance& panel);
 /// The same for the menu's rows and the panel's layout; false without a menu or a panel.
 bool menuMeetsPanelText(const MenuDialog* menu, ControlPanel* panel);

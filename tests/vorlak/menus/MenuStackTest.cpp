@@ -142,21 +142,40 @@ TEST_F(MenuStackTest, TheKeyBoundToQuitQuitsFromAnyMenu) {
     KeyBindings::instance().unbind(quit, true);
 }
 
-TEST_F(MenuStackTest, TheLowestRowIsTheLowestControlThatShowsSomething) {
+TEST_F(MenuStackTest, TheShownRowsAreTheControlsThatShowSomething) {
     MenuStack::instance().push(&a);
     auto caption = [&](std::size_t i) -> HUDuiCaption& { return static_cast<HUDuiCaption&>(*a.item(i)); };
-    for (std::size_t i = 0; i < 6; ++i) a.item(i)->setPosition(10.0f, 400.0f - 50.0f * static_cast<float>(i));
-    EXPECT_FLOAT_EQ(a.lowestRow(), 150.0f);
-    // Empty rows, as a list keeps below its last entry, show nothing; a label alone shows.
-    caption(5).setString("");
+    for (std::size_t i = 0; i < 6; ++i)
+        a.item(i)->setPosition(100.0f, 400.0f - 50.0f * static_cast<float>(i));
+    // Empty rows, as between paragraphs or below a list's last entry, show nothing; a label alone
+    // shows, and so does an empty row held for an entry to come.
+    caption(1).setString("");
+    caption(3).setString("");
+    caption(3).setHoldsRow(true);
     caption(4).setString("");
     caption(4).setLabel("Label:");
-    EXPECT_FLOAT_EQ(a.lowestRow(), 200.0f);
+    caption(5).setString("");
+    const std::vector<MenuTextRow> rows = a.shownRows();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_FLOAT_EQ(rows[0].baseline, 400.0f);
+    EXPECT_FLOAT_EQ(rows[1].baseline, 300.0f);
+    EXPECT_FLOAT_EQ(rows[2].baseline, 250.0f);
+    EXPECT_FLOAT_EQ(rows[3].baseline, 200.0f);
+    // Without a font the text has no width. Every row starts at the focus arrow's room, whether it
+    // has the focus (the first item) or not; the held row reaches across to the menu's right edge.
+    ASSERT_EQ(HUDui::getFocus(), a.item(2));
+    const float arrowStart = 100.0f - focusArrowRoom(a.item(0)->getArrowSize());
+    EXPECT_LT(arrowStart, 100.0f);
+    for (const MenuTextRow& row : rows) EXPECT_FLOAT_EQ(row.left, arrowStart);
+    EXPECT_FLOAT_EQ(rows[0].right, 100.0f);
+    EXPECT_FLOAT_EQ(rows[1].right, 100.0f);
+    EXPECT_FLOAT_EQ(rows[2].right, 640.0f);
     for (std::size_t i = 0; i < 6; ++i) {
         caption(i).setString("");
         caption(i).setLabel("");
+        caption(i).setHoldsRow(false);
     }
-    EXPECT_FLOAT_EQ(a.lowestRow(), 480.0f) << "nothing shown: the menu's height";
+    EXPECT_TRUE(a.shownRows().empty());
 }
 
 TEST(MenuLayout, RowsGoDownFromTheTopInWindowFractions) {

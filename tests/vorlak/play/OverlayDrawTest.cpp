@@ -21,8 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,7 +39,7 @@ constexpr int kHeight = 480;
 /// Lit above 150 in every channel: the panel's white text, not the translucent backdrop.
 constexpr int kBright = 151;
 
-/// A menu of one line of text in the menu font, at the baseline the test gives.
+/// A menu of one line of text in the menu font, where the test puts it.
 class OneLineMenu : public MenuDialog {
 public:
     OneLineMenu() {
@@ -50,9 +53,10 @@ public:
         // The size of the browser's rows.
         const float size = static_cast<float>(newHeight) / 36.0f;
         line.setFontSize(size, size);
-        line.setPosition(0.125f * static_cast<float>(newWidth), baseline);
+        line.setPosition(x, baseline);
     }
 
+    float x = 80.0f;
     float baseline = 0.0f;
     HUDuiCaption& line = addControl<HUDuiCaption>();
 };
@@ -164,8 +168,10 @@ TEST_F(OverlayDrawTest, ThePanelShowsUnderAMenuThatLeavesItRoomAndWaitsUnderOneT
 
 TEST_F(OverlayDrawTest, ThePanelWaitsOnlyUnderAMenuWhoseTextMeetsItsOwn) {
     // At radar size 4 the message area and the radar end at 133 and the raised tabs at 163; the tab
-    // labels stand on 143 and their glyphs reach 149. At size 10 the area ends at 181, the tabs at
-    // 211. The browser's rows and the test's line have letters reaching 2.6 below the baseline.
+    // labels stand on 143 and their glyphs reach 149. The tabs run from 145 to 445 across, their
+    // labels from 175. At size 10 the area ends at 181, the tabs at 211. The browser's rows and the
+    // test's line have letters reaching 2.6 below the baseline; the line starts at 80 unless the
+    // case puts it elsewhere.
     ASSERT_EQ(panel->getLayout().messages.y + panel->getLayout().messages.height, 133);
     enum class Shown { Servers, ControlsHelp, Credits, Line };
     OneLineMenu line;
@@ -176,6 +182,7 @@ TEST_F(OverlayDrawTest, ThePanelWaitsOnlyUnderAMenuWhoseTextMeetsItsOwn) {
         /// Servers in the browser, or the line's baseline.
         float value;
         bool waits;
+        float lineX = 80.0f;
     };
     const Case cases[] = {
         {"a page of nine servers", 4, Shown::Servers, 9, false},
@@ -185,6 +192,8 @@ TEST_F(OverlayDrawTest, ThePanelWaitsOnlyUnderAMenuWhoseTextMeetsItsOwn) {
         {"a line whose descenders graze the tabs' top", 4, Shown::Line, 161, false},
         {"a line above the labels whose descenders reach them", 4, Shown::Line, 151, true},
         {"a line in the tabs' top that their edge strikes through", 4, Shown::Line, 158, true},
+        {"a line over the labels, their glyphs reaching its letters", 4, Shown::Line, 151, true, 200},
+        {"the same line right of the tabs, above the message lines", 4, Shown::Line, 151, false, 470},
         // Its last line, the version, stands on 207.7, in the tabs' top.
         {"the credits beside the larger radar", 10, Shown::Credits, 0, true},
         // The browser's rows reach the message lines beside the larger radar, however few have
@@ -208,11 +217,55 @@ TEST_F(OverlayDrawTest, ThePanelWaitsOnlyUnderAMenuWhoseTextMeetsItsOwn) {
             break;
         case Shown::Line:
             line.baseline = c.value;
+            line.x = c.lineX;
             MenuStack::instance().push(&line);
             break;
         }
         EXPECT_EQ(menuMeetsPanelText(MenuStack::instance().top(), &*panel), c.waits);
         MenuStack::instance().pop();
+    }
+}
+
+TEST(MenuMeetsPanel, ARowMeetsThePanelOnlyWhereItLiesAcrossOneOfItsAreas) {
+    // A translucent panel at 1920 x 1080, radar size 10: the radar's square and the message area
+    // end at 401, the one from 30 to 402 across and the other from 432 to 1890; the tab labels'
+    // glyphs reach 420 from 463 to 711, and the raised tabs' edge runs at 431 from 433 to 733.
+    const PanelClearance translucent{{{30, 402, 401}, {432, 1890, 401}, {463, 711, 420}}, {433, 733, 431}};
+    // An opaque panel's strip, cleared across the whole width up to 200.
+    constexpr float kWhole = std::numeric_limits<float>::infinity();
+    const PanelClearance opaque{{{-kWhole, kWhole, 200}}, {}};
+    struct Case {
+        const char* name;
+        const PanelClearance& panel;
+        MenuTextRow row;
+        bool meets;
+    };
+    const Case cases[] = {
+        // Start Server's status line, from its focus arrow's room to the end of its text.
+        {"a status line right of the tabs, above the message lines",
+         translucent,
+         {412.2f, 5.8f, 762, 1118},
+         false},
+        {"the same line over the tab labels", translucent, {412.2f, 5.8f, 500, 856}, true},
+        {"the same line lower, reaching down to the message lines",
+         translucent,
+         {405, 5.8f, 762, 1118},
+         true},
+        {"a line above the radar's square", translucent, {412.2f, 5.8f, 40, 380}, false},
+        {"a line left of the labels that the tabs' edge strikes through",
+         translucent,
+         {424, 5.8f, 380, 460},
+         true},
+        {"the same line higher, the edge at the foot of its letters",
+         translucent,
+         {426, 5.8f, 380, 460},
+         false},
+        {"a line at the far right of an opaque strip", opaque, {190, 3, 1500, 1900}, true},
+        {"a line above an opaque strip", opaque, {210, 3, 0, 1900}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(menuMeetsPanel(std::span(&c.row, 1), c.panel), c.meets);
     }
 }
 
@@ -224,10 +277,25 @@ TEST_F(OverlayDrawTest, AFullPageOfServersKeepsThePanel) {
     EXPECT_GT(brightPixels(rgb, kWidth, kHeight, area.x + area.width / 2, area.y, area.x + area.width,
                            area.y + 30, kBright),
               100);
-    // The tenth row is drawn, as well as the first.
-    const auto& lastRow = servers.getControls().back();
-    const int rowY = static_cast<int>(lastRow->getY());
-    EXPECT_GT(brightPixels(rgb, kWidth, kHeight, 0, rowY, kWidth, rowY + 10, 100), 100);
+    // The page drawn alone: its last row comes down to the labels' glyph tops but lets nothing of
+    // its letters fall between them and the message area across the labels, which the panel keeps
+    // lit beside it.
+    const PanelClearance clearance = panel->clearance();
+    const PanelArea labels =
+        *std::max_element(clearance.text.begin(), clearance.text.end(),
+                          [](const PanelArea& a, const PanelArea& b) { return a.top < b.top; });
+    const auto left = static_cast<int>(labels.left);
+    const auto right = static_cast<int>(labels.right) + 1;
+    const auto labelsTop = static_cast<int>(labels.top);
+    EXPECT_GT(brightPixels(rgb, kWidth, kHeight, left, area.y + area.height, right, labelsTop + 1, kBright),
+              20);
+    test::startFrame(kWidth, kHeight);
+    renderMenus();
+    const auto page = test::readFrame(kWidth, kHeight);
+    test::keepPicture("overlays-server-page-of-ten-alone", kWidth, kHeight, page);
+    const int lastBaseline = static_cast<int>(servers.getControls().back()->getY());
+    EXPECT_GT(brightPixels(page, kWidth, kHeight, 0, lastBaseline - 3, kWidth, lastBaseline + 10, 100), 100);
+    EXPECT_EQ(brightPixels(page, kWidth, kHeight, left, area.y + area.height, right, labelsTop, 100), 0);
     MenuStack::instance().pop();
 }
 
