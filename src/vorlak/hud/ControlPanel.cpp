@@ -320,7 +320,9 @@ PanelClearance ControlPanel::clearance() {
             std::max(labelsRight, areaLeft + kTabLabelX[tab] + font.getStringWidth(kTabLabels[tab]));
     const PanelArea labels{areaLeft + kTabLabelX.front(), labelsRight,
                            tabLabelBaseline(kTabRaise) + font.getAscent()};
-    const PanelArea tabsEdge{areaLeft, areaLeft + kTabWidth * static_cast<float>(PanelMessageLog::kTabCount),
+    // The outline's sides stand in the columns beside the tabs, the left one up to their top.
+    const PanelArea tabsEdge{areaLeft - 1.0f,
+                             areaLeft + kTabWidth * static_cast<float>(PanelMessageLog::kTabCount) + 1.0f,
                              messageArea.top + kTabRaise};
     return {{radarArea, messageArea, labels}, tabsEdge};
 }

@@ -173,6 +173,10 @@ TEST_F(OverlayDrawTest, ThePanelWaitsOnlyUnderAMenuWhoseTextMeetsItsOwn) {
     // test's line have letters reaching 2.6 below the baseline; the line starts at 80 unless the
     // case puts it elsewhere.
     ASSERT_EQ(panel->getLayout().messages.y + panel->getLayout().messages.height, 133);
+    // The edge's outline stands in the columns beside the tabs.
+    const PanelArea edge = panel->clearance().tabsEdge;
+    EXPECT_EQ(edge.left, 144.0f);
+    EXPECT_EQ(edge.right, 446.0f);
     enum class Shown { Servers, ControlsHelp, Credits, Line };
     OneLineMenu line;
     struct Case {
@@ -229,8 +233,9 @@ TEST_F(OverlayDrawTest, ThePanelWaitsOnlyUnderAMenuWhoseTextMeetsItsOwn) {
 TEST(MenuMeetsPanel, ARowMeetsThePanelOnlyWhereItLiesAcrossOneOfItsAreas) {
     // A translucent panel at 1920 x 1080, radar size 10: the radar's square and the message area
     // end at 401, the one from 30 to 402 across and the other from 432 to 1890; the tab labels'
-    // glyphs reach 420 from 463 to 711, and the raised tabs' edge runs at 431 from 433 to 733.
-    const PanelClearance translucent{{{30, 402, 401}, {432, 1890, 401}, {463, 711, 420}}, {433, 733, 431}};
+    // glyphs reach 420 from 463 to 711, and the raised tabs' edge runs at 431 from 432 to 734, the
+    // outline's columns beside the tabs included.
+    const PanelClearance translucent{{{30, 402, 401}, {432, 1890, 401}, {463, 711, 420}}, {432, 734, 431}};
     // An opaque panel's strip, cleared across the whole width up to 200.
     constexpr float kWhole = std::numeric_limits<float>::infinity();
     const PanelClearance opaque{{{-kWhole, kWhole, 200}}, {}};
@@ -255,6 +260,10 @@ TEST(MenuMeetsPanel, ARowMeetsThePanelOnlyWhereItLiesAcrossOneOfItsAreas) {
         {"a line left of the labels that the tabs' edge strikes through",
          translucent,
          {424, 5.8f, 380, 460},
+         true},
+        {"a line that ends in the outline's column left of the tabs",
+         translucent,
+         {424, 5.8f, 380, 432.5f},
          true},
         {"the same line higher, the edge at the foot of its letters",
          translucent,
