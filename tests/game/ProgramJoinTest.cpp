@@ -494,7 +494,7 @@ TEST_F(ProgramJoinTest, AnInterruptOrAClosedTerminalQuitsAsTerminationDoes) {
 TEST_F(ProgramJoinTest, ASecondInterruptOrHangUpWhileTheExitSavesDoesNotCutTheSaveShort) {
     // A player presses Ctrl-C again when the first seems slow. The others come once the game has
     // left the server, which it does at the start of its exit, before the save, and go on to its
-    // end.
+    // end: once the configuration is written, one may end the game there and then.
     for (const int signalNumber : {SIGINT, SIGHUP}) {
         ProgramRun run(home / std::to_string(signalNumber));
         std::ofstream(run.configFile()) << "set email me@here\nset callsign before\n";
@@ -507,7 +507,9 @@ TEST_F(ProgramJoinTest, ASecondInterruptOrHangUpWhileTheExitSavesDoesNotCutTheSa
         do frame = server.receiveFrame(kWaitMs);
         while (frame && frame->code != toWire(MessageCode::Exit));
         ASSERT_TRUE(frame) << "no exit message\n" << run.output();
-        EXPECT_EQ(run.signalUntilExit(signalNumber), 0) << "signal " << signalNumber;
+        const int exitCode = run.signalUntilExit(signalNumber);
+        EXPECT_TRUE(exitCode == 0 || exitCode == 128 + signalNumber)
+            << "signal " << signalNumber << ", exit code " << exitCode;
         const std::string config = readWhole(run.configFile());
         EXPECT_NE(config.find("set callsign me\n"), std::string::npos) << config;
     }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <csignal>
+#include <cstddef>
 #include <signal.h>
 
 namespace vorlak {
@@ -13,6 +14,9 @@ namespace vorlak {
 namespace {
 
 constexpr std::array kQuitSignals{SIGTERM, SIGINT, SIGHUP};
+
+/// Which of them the install routed; the others the launcher ignores, and they stay so.
+std::array<bool, kQuitSignals.size()> routed{};
 
 void onQuitSignal(int) { requestQuit(); }
 
@@ -30,14 +34,22 @@ void installQuitSignals() {
     sigemptyset(&action.sa_mask);
     // A read or a wait that the signal breaks into goes on; the frame loop sees the request.
     action.sa_flags = SA_RESTART;
-    for (const int signalNumber : kQuitSignals) {
+    for (std::size_t i = 0; i < kQuitSignals.size(); ++i) {
         struct sigaction previous {};
-        sigaction(signalNumber, nullptr, &previous);
-        if (!keepsIgnoring(signalNumber, previous)) sigaction(signalNumber, &action, nullptr);
+        sigaction(kQuitSignals[i], nullptr, &previous);
+        routed[i] = !keepsIgnoring(kQuitSignals[i], previous);
+        if (routed[i]) sigaction(kQuitSignals[i], &action, nullptr);
     }
 }
 
-// A signal ends nothing by itself here: the exit goes on at its own pace.
-void markExitSaved() {}
+// With the configuration written, a further request ends the process at once, so that a teardown
+// that hangs (a stuck display connection, the sound's stop) can still be cut short.
+void markExitSaved() {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < kQuitSignals.size(); ++i)
+        if (routed[i]) sigaction(kQuitSignals[i], &action, nullptr);
+}
 
 } // namespace vorlak

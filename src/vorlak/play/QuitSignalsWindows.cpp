@@ -5,6 +5,7 @@
 
 #include "config/BuiltinCommands.h"
 
+#include <atomic>
 #include <csignal>
 
 #include <windows.h>
@@ -20,6 +21,8 @@ constexpr DWORD kCloseGraceMs = 4500;
 /// Set by the exit once the configuration is written. Never closed: a handler may wait on it until
 /// the process ends.
 HANDLE exitSaved = nullptr;
+/// The same, for the console's handler.
+std::atomic<bool> saved{false};
 
 void onQuitSignal(int signalNumber) {
     std::signal(signalNumber, onQuitSignal);
@@ -32,10 +35,14 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
     switch (event) {
     case CTRL_C_EVENT:
     case CTRL_BREAK_EVENT:
+        // Once the configuration is written, the system's own handling ends the process, so that
+        // a teardown that hangs can still be cut short.
+        if (saved) return FALSE;
         requestQuit();
         return TRUE;
     case CTRL_CLOSE_EVENT:
         requestQuit();
+        if (saved) return TRUE;
         // The return lets the system end the process, so it waits for the exit's save.
         if (exitSaved != nullptr) WaitForSingleObject(exitSaved, kCloseGraceMs);
         return TRUE;
@@ -56,6 +63,7 @@ void installQuitSignals() {
 }
 
 void markExitSaved() {
+    saved = true;
     if (exitSaved != nullptr) SetEvent(exitSaved);
 }
 

@@ -1,5 +1,6 @@
-# The console's events on Windows. Without a console the test skips; Wine gives a program a console
-# only on a terminal, so the cross build runs it a second time on one of its own.
+# Real signals on POSIX, each in a child process of its own. The console's events on Windows:
+# without a console the test skips; Wine gives a program a console only on a terminal, so the cross
+# build runs it a second time on one of its own.
 if(WIN32)
     vorlak_test(quit_signal_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/QuitSignalsWindowsTest.cpp LIBRARIES vorlak_game)
     if(CMAKE_CROSSCOMPILING)
@@ -9,4 +10,6 @@ if(WIN32)
             WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
         set_tests_properties(quit_signal_tests_on_a_terminal PROPERTIES SKIP_RETURN_CODE 77)
     endif()
+else()
+    vorlak_test(quit_signal_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/QuitSignalsPosixTest.cpp LIBRARIES vorlak_game)
 endif()
