@@ -21,7 +21,7 @@ constexpr DWORD kCloseGraceMs = 4500;
 /// Set by the exit once the configuration is written. Never closed: a handler may wait on it until
 /// the process ends.
 HANDLE exitSaved = nullptr;
-/// The same, for the console's handler.
+/// The same, for the console's handler, also when the event could not be made.
 std::atomic<bool> saved{false};
 
 void onQuitSignal(int signalNumber) {
@@ -43,8 +43,12 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
     case CTRL_CLOSE_EVENT:
         requestQuit();
         if (saved) return TRUE;
-        // The return lets the system end the process, so it waits for the exit's save.
-        if (exitSaved != nullptr) WaitForSingleObject(exitSaved, kCloseGraceMs);
+        // The return lets the system end the process, so it waits for the exit's save; without
+        // the event, the whole of the time.
+        if (exitSaved != nullptr)
+            WaitForSingleObject(exitSaved, kCloseGraceMs);
+        else
+            Sleep(kCloseGraceMs);
         return TRUE;
     default:
         return FALSE;
