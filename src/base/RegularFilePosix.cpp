@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,9 +36,8 @@ std::error_code lastSystemError() { return {errno, std::generic_category()}; }
 
 // O_NONBLOCK makes the open of a FIFO return at once where a plain open waits for the other end:
 // for reading it opens and fstat then tells what it is; for writing with no reader it fails.
-// O_NOCTTY keeps a terminal from becoming the process's own. No O_CREAT: a file made here would
-// take the umask's access, and the stream's second open of it, which checks access afresh, could
-// then fail on a file left empty.
+// O_NOCTTY keeps a terminal from becoming the process's own. No O_CREAT: a missing file is made
+// apart, where the umask's access is seen to.
 int openWithoutWaiting(const fs::path& path, int flags) {
     return ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
@@ -81,21 +81,64 @@ bool openStream(Stream& stream, const fs::path& name, std::ios::openmode mode, s
 
 bool isMissing(std::error_code error) { return error == std::errc::no_such_file_or_directory; }
 
-// The name is asked first and opened only when it holds a regular file; the open and fstat that
-// follow close the gap in which it could have been replaced. A missing file is made, when one may
-// be, by the stream itself under the path.
+/// What a missing name comes to: refused (for reading), a file made here, or the stream's own
+/// open once a file made here proved to be there after all.
+enum class WhenMissing { Refuse, Make, LeaveToStream };
+
+// A missing file is made here, not by the stream's open, which would wait on a FIFO put in its
+// place meanwhile: O_EXCL makes a fresh regular file or fails, and follows no link. Under a umask
+// that takes away the owner's writing, the stream's open of the new file, which checks access
+// afresh, is lent that writing and it is taken back after (the stream's descriptor keeps its
+// access). Empty when the name was taken meanwhile.
 template <typename Stream>
-bool openChecked(Stream& stream, const fs::path& path, int flags, bool mayBeMissing, std::ios::openmode mode,
-                 std::error_code* reason) {
+std::optional<bool> makeAndOpen(Stream& stream, const fs::path& path, std::ios::openmode mode,
+                                std::error_code* reason) {
+    const Descriptor made(
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+    if (made.get() < 0) {
+        if (errno == EEXIST) return std::nullopt;
+        tell(reason, lastSystemError());
+        return false;
+    }
+    struct stat status {};
+    const bool lent = ::fstat(made.get(), &status) == 0 && (status.st_mode & S_IWUSR) == 0 &&
+                      ::fchmod(made.get(), (status.st_mode & 07777) | S_IWUSR) == 0;
+    const bool opened = openStream(stream, nameOfCheckedFile(made.get(), path), mode, reason);
+    if (lent) ::fchmod(made.get(), status.st_mode & 07777);
+    return opened;
+}
+
+template <typename Stream>
+bool openChecked(Stream& stream, const fs::path& path, int flags, WhenMissing whenMissing,
+                 std::ios::openmode mode, std::error_code* reason);
+
+// A name taken between the ask and the making is asked once more; missing again, it is left to
+// the stream's own open, as for a link to nothing, which O_EXCL does not follow.
+template <typename Stream>
+bool openMissing(Stream& stream, const fs::path& path, int flags, WhenMissing whenMissing,
+                 std::ios::openmode mode, std::error_code* reason) {
+    if (whenMissing == WhenMissing::LeaveToStream) return openStream(stream, path, mode, reason);
+    if (const std::optional<bool> opened = makeAndOpen(stream, path, mode, reason)) return *opened;
+    return openChecked(stream, path, flags, WhenMissing::LeaveToStream, mode, reason);
+}
+
+// The name is asked first and opened only when it holds a regular file; the open and fstat that
+// follow close the gap in which it could have been replaced.
+template <typename Stream>
+bool openChecked(Stream& stream, const fs::path& path, int flags, WhenMissing whenMissing,
+                 std::ios::openmode mode, std::error_code* reason) {
+    const bool mayBeMissing = whenMissing != WhenMissing::Refuse;
     if (const std::error_code error = checkName(path)) {
-        if (mayBeMissing && isMissing(error)) return openStream(stream, path, mode, reason);
+        if (mayBeMissing && isMissing(error))
+            return openMissing(stream, path, flags, whenMissing, mode, reason);
         tell(reason, error);
         return false;
     }
     const Descriptor checked(openWithoutWaiting(path, flags));
     if (checked.get() < 0) {
         const std::error_code error = lastSystemError();
-        if (mayBeMissing && isMissing(error)) return openStream(stream, path, mode, reason);
+        if (mayBeMissing && isMissing(error))
+            return openMissing(stream, path, flags, whenMissing, mode, reason);
         tell(reason, error);
         return false;
     }
@@ -110,13 +153,13 @@ bool openChecked(Stream& stream, const fs::path& path, int flags, bool mayBeMiss
 
 bool openRegularFile(std::ifstream& stream, const fs::path& path, std::ios::openmode mode,
                      std::error_code* reason) {
-    return openChecked(stream, path, O_RDONLY, false, mode | std::ios::in, reason);
+    return openChecked(stream, path, O_RDONLY, WhenMissing::Refuse, mode | std::ios::in, reason);
 }
 
 bool openRegularFile(std::ofstream& stream, const fs::path& path, std::ios::openmode mode,
                      std::error_code* reason) {
     // No O_TRUNC: a file is cut only once it is known to be a regular one, by the stream's open.
-    return openChecked(stream, path, O_WRONLY, true, mode | std::ios::out, reason);
+    return openChecked(stream, path, O_WRONLY, WhenMissing::Make, mode | std::ios::out, reason);
 }
 
 } // namespace vorlak

@@ -112,6 +112,37 @@ TEST(RegularFilePosix, AFifoIsNotEvenOpened) {
     fs::remove_all(folder);
 }
 
+TEST(RegularFilePosix, AFifoMadeWhileAMissingFileIsOpenedForWritingIsNotWaitedOn) {
+    // The FIFO comes a moment after the open starts, at a delay that sweeps across the gap
+    // between asking the name and opening it; each round either makes a regular file or refuses.
+    const fs::path folder = fs::temp_directory_path() / ("vorlak-regular-race-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path name = folder / "vorlak19.vkc.tmp";
+    for (int round = 0; round < 4000; ++round) {
+        fs::remove(name);
+        std::ofstream out;
+        bool opened = false;
+        const bool atOnce = returnsAtOnce(
+            [&] {
+                auto open = std::async(std::launch::async, [&] {
+                    return openRegularFile(out, name, std::ios::binary | std::ios::trunc);
+                });
+                const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(round % 200);
+                while (std::chrono::steady_clock::now() < until) {
+                }
+                ::mkfifo(name.c_str(), 0600);
+                return open.get();
+            },
+            name, opened);
+        ASSERT_TRUE(atOnce) << "round " << round;
+        struct stat status {};
+        ASSERT_EQ(::lstat(name.c_str(), &status), 0);
+        EXPECT_EQ(opened, S_ISREG(status.st_mode)) << "round " << round;
+    }
+    fs::remove_all(folder);
+}
+
 TEST(RegularFilePosix, AFileMadeUnderAUmaskThatTakesAwayWritingIsWritten) {
     // A file made under umask 0277 is read-only for its owner from the start; only the open that
     // made it may write it. As root the access would not be checked, so the child that makes it
