@@ -16,11 +16,14 @@ constexpr time_t k1900 = -2208988800;
 } // namespace
 
 bool setWorldCacheFileTime(const std::filesystem::path& path) {
-    // A FIFO put in the file's place is not waited on (O_NONBLOCK) and is left alone, as is a
-    // terminal (O_NOCTTY keeps it from becoming the process's own).
+    // Anything but a regular file is left alone, and not even opened: opening a FIFO, a serial
+    // port or a tape drive does something of its own. One put in the file's place after the
+    // stat is not waited on (O_NONBLOCK), and a terminal does not become the process's own
+    // (O_NOCTTY); the fstat then tells it.
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
     const int file = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (file < 0) return false;
-    struct stat status {};
     // The system keeps no creation time that a program may set: access and modification it is.
     const timespec times[2] = {{k1900, 0}, {k1900, 0}};
     const bool set = ::fstat(file, &status) == 0 && S_ISREG(status.st_mode) && ::futimens(file, times) == 0;

@@ -1,4 +1,5 @@
-// A FIFO in place of a world cache file: dating it back neither waits for a reader nor touches it.
+// A FIFO in place of a world cache file: dating it back neither waits for a reader nor touches it,
+// nor opens it.
 
 #include "vorlak/play/WorldCache.h"
 
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <future>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,10 +37,17 @@ TEST(WorldCachePosix, AFifoIsNotDatedBack) {
     EXPECT_FALSE(dated.get());
     if (reader >= 0) ::close(reader);
 
-    // With a reader the open succeeds, and the FIFO still keeps its times.
+    // With a reader an open would succeed: the FIFO is not even opened (the system reports every
+    // open of it), and it still keeps its times.
     reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, fifo.c_str(), IN_OPEN), 0);
     EXPECT_FALSE(setWorldCacheFileTime(fifo));
+    alignas(inotify_event) char events[4096];
+    EXPECT_LT(::read(watch, events, sizeof events), 1) << "the FIFO was opened";
+    ::close(watch);
     const auto accessed = worldCacheFileAccessTime(fifo);
     ASSERT_TRUE(accessed);
     EXPECT_GT(*accessed, 0) << "not dated back to 1900";
