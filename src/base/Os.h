@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace vorlak::os {
 
@@ -43,8 +44,9 @@ std::string userName();
 /// Makes a file readable and writable by its owner alone. False when that failed.
 bool restrictToOwner(const std::filesystem::path& file);
 
-/// Whether the running user may write the file that is there, by its access. True on Windows,
-/// where the read-only attribute (a file's owner write permission to std::filesystem) says it.
-bool mayWrite(const std::filesystem::path& file);
+/// Why the running user may not write the file that is there, by its access and the file
+/// system's; empty when the user may. Always empty on Windows, where the read-only attribute (a
+/// file's owner write permission to std::filesystem) says it.
+std::error_code whyMayNotWrite(const std::filesystem::path& file);
 
 } // namespace vorlak::os

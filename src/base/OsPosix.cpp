@@ -1,6 +1,7 @@
 #include "base/Os.h"
 #include "base/RegularFile.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -99,9 +100,11 @@ bool restrictToOwner(const std::filesystem::path& file) {
     return chmod(file.c_str(), S_IRUSR | S_IWUSR) == 0;
 }
 
-// The effective user's access, which is the one an open for writing is checked against.
-bool mayWrite(const std::filesystem::path& file) {
-    return faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0;
+// The effective user's access, which is the one an open for writing is checked against; a
+// read-only file system refuses even root (EROFS).
+std::error_code whyMayNotWrite(const std::filesystem::path& file) {
+    if (faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0) return {};
+    return {errno, std::generic_category()};
 }
 
 } // namespace vorlak::os

@@ -60,6 +60,6 @@ bool restrictToOwner(const std::filesystem::path& file) {
     return std::filesystem::is_regular_file(file, error);
 }
 
-bool mayWrite(const std::filesystem::path&) { return true; }
+std::error_code whyMayNotWrite(const std::filesystem::path&) { return {}; }
 
 } // namespace vorlak::os

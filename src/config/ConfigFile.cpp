@@ -32,17 +32,18 @@ bool anyPasswordStored() {
 // The player's own choice stands: a file without write permission for its owner is not
 // replaced, even by a process that could write it anyway (one run by root), nor one that the
 // running user may not write, which a plain write would not change either (another user's file
-// in a folder open to all). Nor is a name that holds something other than a regular file, such as
-// a folder or a FIFO.
+// in a folder open to all, a file on a read-only file system): the line gives the system's
+// reason. Nor is a name that holds something other than a regular file, such as a folder or a
+// FIFO.
 std::error_code whyKeptAsItIs(const std::string& place) {
     namespace fs = std::filesystem;
     std::error_code error;
     const fs::file_status status = fs::status(place, error);
     if (!fs::exists(status)) return {};
     if (!fs::is_regular_file(status)) return notRegularFileError();
-    if ((status.permissions() & fs::perms::owner_write) == fs::perms::none || !os::mayWrite(place))
+    if ((status.permissions() & fs::perms::owner_write) == fs::perms::none)
         return std::make_error_code(std::errc::permission_denied);
-    return {};
+    return os::whyMayNotWrite(place);
 }
 
 // A save happens at exit, where nobody sees a return value: one line tells the player.

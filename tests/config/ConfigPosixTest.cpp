@@ -17,7 +17,9 @@
 #include <functional>
 #include <future>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <string>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -170,6 +172,45 @@ TEST(ConfigFilePosix, AFileTheUserMayNotWriteIsLeftAsItIsThoughItsFolderIsOpen) 
     EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
     EXPECT_NE(line.find(path.string()), std::string::npos) << line;
     VariableDatabase::instance().unset("cfU_value", AccessLevel::User);
+}
+
+TEST(ConfigFilePosix, AFileOnAReadOnlyFileSystemIsLeftAsItIsWithThatReason) {
+    // A file system of its own, in a mount namespace of the child's own, made read-only once the
+    // file is on it: even root may not write there.
+    testsupport::TempFolder folder;
+    const fs::path mounted = folder / "mounted";
+    fs::create_directories(mounted);
+    const fs::path path = mounted / "vorlak19.vkc";
+    VariableDatabase::instance().set("cfR_value", "new", AccessLevel::User);
+    int told[2];
+    ASSERT_EQ(::pipe(told), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::dup2(told[1], STDERR_FILENO);
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("vorlak", mounted.c_str(), "tmpfs", 0, nullptr) != 0)
+            ::_exit(3);
+        std::ofstream(path) << "set cfR_value old\n";
+        if (::mount(nullptr, mounted.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) ::_exit(3);
+        ::_exit(ConfigFile::instance().write(path.string()) ? 1 : 0);
+    }
+    ::close(told[1]);
+    std::string line;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(told[0], buffer, sizeof buffer)) > 0;) line.append(buffer, got);
+    ::close(told[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    VariableDatabase::instance().unset("cfR_value", AccessLevel::User);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "mounting a file system takes root";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save is refused";
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+    EXPECT_NE(line.find(path.string()), std::string::npos) << line;
+    EXPECT_NE(line.find(std::make_error_code(std::errc::read_only_file_system).message()), std::string::npos)
+        << line;
 }
 
 TEST(DataFileLocatorPosix, AFifoIsPassedOverLikeAMissingFile) {
