@@ -17,6 +17,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vorlak {
@@ -82,6 +83,19 @@ TEST_F(OwnFilesWithoutHome, AFileSavedUnderDataBeforeIsReadUntilOneIsWrittenInIt
     EXPECT_TRUE(readConfigurationFile());
     EXPECT_EQ(db.get("ofE_from"), "earlier");
     db.unset("ofE_from", AccessLevel::User);
+}
+
+TEST_F(OwnFilesWithoutHome, AFileInTheNewPlaceThatCannotBeReadLeavesTheOneUnderDataUnread) {
+    // A FIFO at the new name is there but is not read; the save at exit does not replace it
+    // either, so the earlier file would be read at every start in place of the player's own.
+    registerBuiltinCommands();
+    VariableDatabase& db = VariableDatabase::instance();
+    fs::create_directories(work / "data" / "My Vorlak Files");
+    std::ofstream(work / "data" / "My Vorlak Files" / "vorlak19.vkc") << "set ofF_from earlier\n";
+    fs::create_directories(getConfigFileName().parent_path());
+    ASSERT_EQ(::mkfifo(getConfigFileName().c_str(), 0600), 0);
+    EXPECT_FALSE(readConfigurationFile());
+    EXPECT_FALSE(db.isSet("ofF_from"));
 }
 
 } // namespace
