@@ -1,6 +1,9 @@
 #include "base/RegularFile.h"
 
 #include <cerrno>
+#include <cstddef>
+#include <cwctype>
+#include <string>
 #include <string_view>
 
 #include <windows.h>
@@ -17,17 +20,36 @@ void tell(std::error_code* reason, std::error_code error) {
 
 enum class NameHolds { Nothing, RegularFile, SomethingElse, Unknown };
 
+// The path made full, of any length; empty when the system cannot make it.
+std::wstring fullPath(const fs::path& path) {
+    const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return {};
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size) return {};
+    full.resize(length);
+    return full;
+}
+
+// Whether the text begins with the prefix, letters in either case.
+bool startsWithFolded(std::wstring_view text, std::wstring_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::towlower(text[i]) != std::towlower(prefix[i])) return false;
+    return true;
+}
+
 // The system turns a device name (in any folder, and on older systems with an extension too)
 // into a path in its device space, "\\.\NUL", when it makes the path full: a rule of strings,
 // asked without opening anything, which a handle on a serial port would. A drive named there,
-// "\\.\C:\", is a disk's file, which the handle check tells.
-bool isDeviceName(const fs::path& path) {
-    wchar_t full[MAX_PATH];
-    const DWORD length = GetFullPathNameW(path.c_str(), MAX_PATH, full, nullptr);
-    if (length == 0 || length >= MAX_PATH) return false;
-    const std::wstring_view name(full, length);
-    const bool onDrive = name.size() >= 7 && name[5] == L':' && (name[6] == L'\\' || name[6] == L'/');
-    return name.starts_with(L"\\\\.\\") && !onDrive;
+// "\\.\C:\", a share, "\\.\UNC\server\share\", and a volume, "\\.\Volume{...}\", hold
+// files on a disk, which the handle check tells.
+bool isDeviceName(std::wstring_view full) {
+    constexpr std::wstring_view deviceSpace = L"\\\\.\\";
+    if (!full.starts_with(deviceSpace)) return false;
+    const std::wstring_view name = full.substr(deviceSpace.size());
+    const bool onDrive = name.size() >= 3 && name[1] == L':' && (name[2] == L'\\' || name[2] == L'/');
+    return !onDrive && !startsWithFolded(name, L"UNC\\") && !startsWithFolded(name, L"Volume{");
 }
 
 // The attributes, also asked without a handle, tell a folder, a device and a missing file; they
@@ -50,7 +72,9 @@ NameHolds whatTheAttributesTell(const fs::path& path) {
 // through a handle that reads nothing, which opens what is left without waiting and tells whether
 // it is a file on a disk.
 NameHolds whatTheNameHolds(const fs::path& path) {
-    if (isDeviceName(path)) return NameHolds::SomethingElse;
+    // A name the system cannot make full is not known to be no device.
+    const std::wstring full = fullPath(path);
+    if (full.empty() || isDeviceName(full)) return NameHolds::SomethingElse;
     if (const NameHolds told = whatTheAttributesTell(path); told != NameHolds::Unknown) return told;
     const HANDLE handle = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
