@@ -139,6 +139,32 @@ TEST(ConfigFilePosix, WhatIsNoWritableRegularFileIsLeftAsItIsWithOneLine) {
     db.unset("cfK_value", AccessLevel::User);
 }
 
+/// What a save made in a child process gave: how the child ended and what it wrote on the error
+/// stream. The child first runs prepare, whose non-zero result ends it with that code; it then
+/// saves and ends with 0 when the save was refused, 1 when it wrote the file.
+struct ChildSave {
+    int status = 0;
+    std::string errors;
+};
+
+ChildSave saveInChild(const fs::path& path, const std::function<int()>& prepare) {
+    ChildSave result;
+    int told[2];
+    if (::pipe(told) != 0) return result;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(told[1], STDERR_FILENO);
+        if (const int code = prepare(); code != 0) ::_exit(code);
+        ::_exit(ConfigFile::instance().write(path.string()) ? 1 : 0);
+    }
+    ::close(told[1]);
+    char buffer[512];
+    for (ssize_t got; (got = ::read(told[0], buffer, sizeof buffer)) > 0;) result.errors.append(buffer, got);
+    ::close(told[0]);
+    if (child > 0) ::waitpid(child, &result.status, 0);
+    return result;
+}
+
 TEST(ConfigFilePosix, AFileTheUserMayNotWriteIsLeftAsItIsThoughItsFolderIsOpen) {
     // Root's file, writable by its owner alone, in a folder open to all: another user could put a
     // new file in its place, where a plain write would fail.
@@ -150,22 +176,8 @@ TEST(ConfigFilePosix, AFileTheUserMayNotWriteIsLeftAsItIsThoughItsFolderIsOpen) 
                               fs::perms::others_read);
     VariableDatabase::instance().set("cfU_value", "new", AccessLevel::User);
     const std::string before = identity(path);
-    int told[2];
-    ASSERT_EQ(::pipe(told), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::dup2(told[1], STDERR_FILENO);
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
-        ::_exit(ConfigFile::instance().write(path.string()) ? 1 : 0);
-    }
-    ::close(told[1]);
-    std::string line;
-    char buffer[512];
-    for (ssize_t got; (got = ::read(told[0], buffer, sizeof buffer)) > 0;) line.append(buffer, got);
-    ::close(told[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const auto [status, line] =
+        saveInChild(path, [] { return ::setgid(65534) != 0 || ::setuid(65534) != 0 ? 2 : 0; });
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save is refused";
     EXPECT_EQ(identity(path), before) << "byte for byte and inode for inode";
     EXPECT_FALSE(fs::exists(path.string() + ".tmp"));
@@ -182,27 +194,14 @@ TEST(ConfigFilePosix, AFileOnAReadOnlyFileSystemIsLeftAsItIsWithThatReason) {
     fs::create_directories(mounted);
     const fs::path path = mounted / "vorlak19.vkc";
     VariableDatabase::instance().set("cfR_value", "new", AccessLevel::User);
-    int told[2];
-    ASSERT_EQ(::pipe(told), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::dup2(told[1], STDERR_FILENO);
+    const auto [status, line] = saveInChild(path, [&] {
         if (::unshare(CLONE_NEWNS) != 0 ||
             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             ::mount("vorlak", mounted.c_str(), "tmpfs", 0, nullptr) != 0)
-            ::_exit(3);
+            return 3;
         std::ofstream(path) << "set cfR_value old\n";
-        if (::mount(nullptr, mounted.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) ::_exit(3);
-        ::_exit(ConfigFile::instance().write(path.string()) ? 1 : 0);
-    }
-    ::close(told[1]);
-    std::string line;
-    char buffer[512];
-    for (ssize_t got; (got = ::read(told[0], buffer, sizeof buffer)) > 0;) line.append(buffer, got);
-    ::close(told[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+        return ::mount(nullptr, mounted.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0 ? 3 : 0;
+    });
     VariableDatabase::instance().unset("cfR_value", AccessLevel::User);
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "mounting a file system takes root";

@@ -157,6 +157,15 @@ protected:
         if (accepted) accept(server);
         return ::testing::AssertionSuccess();
     }
+    /// Joins with "before" as the saved callsign, which the command line's "me" stands in for, and
+    /// waits until the game shows that it has joined.
+    ::testing::AssertionResult joinWithSavedCallsign(test::ScriptedServer& server, ProgramRun& run) {
+        std::ofstream(run.configFile()) << "set email me@here\nset callsign before\n";
+        if (auto joined = join(server, run); !joined) return joined;
+        server.send(toClient::Message{kServerPlayerId, kAllPlayersId, "joined"});
+        if (!run.waitFor("joined")) return ::testing::AssertionFailure() << run.output();
+        return ::testing::AssertionSuccess();
+    }
     void accept(test::ScriptedServer& server) {
         server.sendFrame(toWire(MessageCode::Accept));
         auto other = toClient::AddPlayer{};
@@ -476,15 +485,11 @@ TEST_F(ProgramJoinTest, TheStartServerChoicesLastFromRunToRun) {
 }
 
 TEST_F(ProgramJoinTest, AnInterruptOrAClosedTerminalQuitsAsTerminationDoes) {
-    // The callsign of the command line stands in for the saved one for this run, and the exit
-    // writes it back.
+    // The exit writes back the callsign of the command line.
     for (const int signalNumber : {SIGINT, SIGHUP}) {
         ProgramRun run(home / std::to_string(signalNumber));
-        std::ofstream(run.configFile()) << "set email me@here\nset callsign before\n";
         test::ScriptedServer server(test::Greeting::standard(kMe));
-        ASSERT_TRUE(join(server, run));
-        server.send(toClient::Message{kServerPlayerId, kAllPlayersId, "joined"});
-        ASSERT_TRUE(run.waitFor("joined")) << run.output();
+        ASSERT_TRUE(joinWithSavedCallsign(server, run));
         EXPECT_EQ(run.stop(signalNumber), 0) << "signal " << signalNumber;
         const std::string config = readWhole(run.configFile());
         EXPECT_NE(config.find("set callsign me\n"), std::string::npos) << config;
@@ -497,11 +502,8 @@ TEST_F(ProgramJoinTest, ASecondInterruptOrHangUpWhileTheExitSavesDoesNotCutTheSa
     // end: once the configuration is written, one may end the game there and then.
     for (const int signalNumber : {SIGINT, SIGHUP}) {
         ProgramRun run(home / std::to_string(signalNumber));
-        std::ofstream(run.configFile()) << "set email me@here\nset callsign before\n";
         test::ScriptedServer server(test::Greeting::standard(kMe));
-        ASSERT_TRUE(join(server, run));
-        server.send(toClient::Message{kServerPlayerId, kAllPlayersId, "joined"});
-        ASSERT_TRUE(run.waitFor("joined")) << run.output();
+        ASSERT_TRUE(joinWithSavedCallsign(server, run));
         run.sendSignal(signalNumber);
         std::optional<test::Frame> frame;
         do frame = server.receiveFrame(kWaitMs);
