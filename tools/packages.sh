@@ -10,7 +10,7 @@ play_packages=(
 check_packages=(
     "${play_packages[@]}"
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    xvfb xauth xdotool x11-xkb-utils libx11-dev iproute2 clang-format
+    xvfb xauth xdotool x11-xkb-utils libx11-dev iproute2 bsdutils clang-format
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64
     clang libclang-rt-dev
 )

@@ -1,6 +1,6 @@
 #include "config/BadWordFilter.h"
-#include "TempFolder.h"
 #include "base/Random.h"
+#include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

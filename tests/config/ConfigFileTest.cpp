@@ -1,8 +1,8 @@
 #include "config/ConfigFile.h"
 #include "BindingsFixture.h"
-#include "TempFolder.h"
 #include "config/CommandTable.h"
 #include "config/VariableDatabase.h"
+#include "support/TempFolder.h"
 
 #include <algorithm>
 #include <filesystem>

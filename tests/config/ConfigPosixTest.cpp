@@ -1,12 +1,12 @@
 // Behaviour that only POSIX systems show: file permissions, FIFOs, and error boxes written to the
 // error stream.
 
-#include "TempFolder.h"
 #include "config/ConfigFile.h"
 #include "config/DataFileLocator.h"
 #include "config/ErrorReporting.h"
 #include "config/TranslationCatalog.h"
 #include "config/VariableDatabase.h"
+#include "support/TempFolder.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,6 +1,6 @@
 #include "config/DataFileLocator.h"
-#include "TempFolder.h"
 #include "config/VariableDatabase.h"
+#include "support/TempFolder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "config/TranslationCatalog.h"
-#include "TempFolder.h"
 #include "config/ErrorReporting.h"
+#include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -3,14 +3,13 @@
 
 #include "ChildProgram.h"
 
-#include "base/Random.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace vorlak {
 namespace {
@@ -33,16 +32,8 @@ bool hasSanitizerReport(const std::string& output) {
 class ProgramExitTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = std::filesystem::temp_directory_path() /
-               ("vorlak-exit-" + std::to_string(getpid()) + "-" + std::to_string(randomValue()) +
-                std::to_string(randomValue()));
-        data = root / "data";
         std::filesystem::create_directories(root / "work");
         std::filesystem::copy(VORLAK_DATA_DIRECTORY, data, std::filesystem::copy_options::recursive);
-    }
-    void TearDown() override {
-        std::error_code error;
-        std::filesystem::remove_all(root, error);
     }
 
     /// Starts a run of the program with a home of its own (a configuration there, so no speed test)
@@ -64,8 +55,9 @@ protected:
         return -1;
     }
 
-    std::filesystem::path root;
-    std::filesystem::path data;
+    testsupport::TempFolder folder;
+    const std::filesystem::path root = folder.get();
+    const std::filesystem::path data = root / "data";
 };
 
 TEST_F(ProgramExitTest, AMissingFontIsNamedAndAMissingDataFolderOnlyWhenItIsMissing) {

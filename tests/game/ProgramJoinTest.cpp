@@ -8,6 +8,7 @@
 #include "base/Random.h"
 #include "network/Messages.h"
 #include "support/ScriptedServer.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,6 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 
 namespace vorlak {
 namespace {
@@ -105,17 +105,7 @@ private:
 
 class ProgramJoinTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        home = std::filesystem::temp_directory_path() /
-               ("vorlak-game-" + std::to_string(getpid()) + "-" + std::to_string(randomValue()) +
-                std::to_string(randomValue()));
-        std::filesystem::create_directories(home);
-        hash = "gametest" + std::to_string(randomValue());
-    }
-    void TearDown() override {
-        std::error_code error;
-        std::filesystem::remove_all(home, error);
-    }
+    void SetUp() override { hash = "gametest" + std::to_string(randomValue()); }
 
     /// Plays the server's side of the join through the flag kinds and the world's hash, and hands
     /// back what the client sends next: the first request for the world, or the entry when the
@@ -179,7 +169,8 @@ protected:
         server.send(own);
     }
 
-    std::filesystem::path home;
+    testsupport::TempFolder folder;
+    const std::filesystem::path home = folder.get();
     std::string hash;
     const std::vector<std::uint8_t> world = smallWorld();
 

@@ -6,7 +6,7 @@
 
 #include "BindingLists.h"
 #include "MenuView.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include "config/ActionKeyMap.h"
 #include "config/BuiltinCommands.h"

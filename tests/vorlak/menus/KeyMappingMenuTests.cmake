@@ -1,5 +1,5 @@
 # The key mapping, quick keys and save world menus.
-vorlak_test(key_mapping_menu_tests SOURCES KeyMappingMenuTest.cpp LIBRARIES vorlak_game)
+vorlak_test(key_mapping_menu_tests SOURCES KeyMappingMenuTest.cpp LIBRARIES vorlak_game vorlak_temp_folder)
 target_include_directories(key_mapping_menu_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/config)
 
 # The same menus drawn in a window of their own with the game's font.

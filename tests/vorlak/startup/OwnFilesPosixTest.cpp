@@ -17,6 +17,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,6 +44,15 @@ protected:
         fs::remove_all(work);
     }
 
+    /// A file saved before under the relative name, which went under data through the data-file
+    /// locator, setting the variable to the value; the commands that run its lines are registered.
+    void writeEarlierFile(std::string_view variable, std::string_view value) const {
+        registerBuiltinCommands();
+        fs::create_directories(work / "data" / "My Vorlak Files");
+        std::ofstream(work / "data" / "My Vorlak Files" / "vorlak19.vkc")
+            << "set " << variable << ' ' << value << '\n';
+    }
+
     std::optional<std::string> savedHome;
     fs::path previous;
     fs::path work;
@@ -67,11 +77,8 @@ TEST_F(OwnFilesWithoutHome, GoUnderTheWorkingDirectoryAndAreReadWhereTheyAreWrit
 }
 
 TEST_F(OwnFilesWithoutHome, AFileSavedUnderDataBeforeIsReadUntilOneIsWrittenInItsPlace) {
-    // Saves under the relative name went to data, through the data-file locator.
-    registerBuiltinCommands();
     VariableDatabase& db = VariableDatabase::instance();
-    fs::create_directories(work / "data" / "My Vorlak Files");
-    std::ofstream(work / "data" / "My Vorlak Files" / "vorlak19.vkc") << "set ofE_from earlier\n";
+    writeEarlierFile("ofE_from", "earlier");
     EXPECT_TRUE(readConfigurationFile());
     EXPECT_EQ(db.get("ofE_from"), "earlier");
 
@@ -79,7 +86,7 @@ TEST_F(OwnFilesWithoutHome, AFileSavedUnderDataBeforeIsReadUntilOneIsWrittenInIt
     db.set("ofE_from", "changed", AccessLevel::User);
     EXPECT_TRUE(readConfigurationFile());
     EXPECT_EQ(db.get("ofE_from"), "earlier") << "from the file in its new place";
-    std::ofstream(work / "data" / "My Vorlak Files" / "vorlak19.vkc") << "set ofE_from overlooked\n";
+    writeEarlierFile("ofE_from", "overlooked");
     EXPECT_TRUE(readConfigurationFile());
     EXPECT_EQ(db.get("ofE_from"), "earlier");
     db.unset("ofE_from", AccessLevel::User);
@@ -88,14 +95,11 @@ TEST_F(OwnFilesWithoutHome, AFileSavedUnderDataBeforeIsReadUntilOneIsWrittenInIt
 TEST_F(OwnFilesWithoutHome, AFileInTheNewPlaceThatCannotBeReadLeavesTheOneUnderDataUnread) {
     // A FIFO at the new name is there but is not read; the save at exit does not replace it
     // either, so the earlier file would be read at every start in place of the player's own.
-    registerBuiltinCommands();
-    VariableDatabase& db = VariableDatabase::instance();
-    fs::create_directories(work / "data" / "My Vorlak Files");
-    std::ofstream(work / "data" / "My Vorlak Files" / "vorlak19.vkc") << "set ofF_from earlier\n";
+    writeEarlierFile("ofF_from", "earlier");
     fs::create_directories(getConfigFileName().parent_path());
     ASSERT_EQ(::mkfifo(getConfigFileName().c_str(), 0600), 0);
     EXPECT_FALSE(readConfigurationFile());
-    EXPECT_FALSE(db.isSet("ofF_from"));
+    EXPECT_FALSE(VariableDatabase::instance().isSet("ofF_from"));
 }
 
 } // namespace

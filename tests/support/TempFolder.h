@@ -18,7 +18,7 @@ public:
         static int counter = 0;
         const auto base = std::filesystem::temp_directory_path();
         for (;;) {
-            path = base / ("vorlak-config-test-" + std::to_string(std::random_device{}()) + "-" +
+            path = base / ("vorlak-test-" + std::to_string(std::random_device{}()) + "-" +
                            std::to_string(++counter));
             if (std::filesystem::create_directory(path)) break;
         }
